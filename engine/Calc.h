@@ -1,0 +1,105 @@
+#pragma once
+// The expression engine: statements such as x=3*4, sin(pi/6) or a=1:b=a+1 evaluated in double
+// precision over a table of named variables. Texts are UTF-8. Failures never escape: they are
+// reported through ErrorMessage().
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "TokenQueue.h"
+
+// Function names by number (1-based ordinal); a function may be called by any prefix of its name
+// that does not occur earlier in this text.
+inline constexpr std::string_view FunctionNames =
+    "int fix sqr sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp log ln abs sgn";
+
+class Calc {
+public:
+    Calc();
+
+    void InitSetting();
+    int32_t GetVariableID(std::string_view VName);
+    std::string getHensuu() const;
+    double Variable(std::string_view VName);
+    void Variable(std::string_view VName, double VValue);
+    double Calculation(std::string_view buf);
+    double MCalculation(std::string_view buf);
+    void Class_Initialize();
+    const std::string& ErrorMessage() const { return ErrorMessage_; }
+    int32_t CacheSize() const { return CacheSize_; }
+    void CacheSize(int32_t CSize) { CacheSize_ = CSize; }
+
+    // The postfix queue last run, tokens separated by single spaces: numbers, variables and functions
+    // by their source text, operators by their one-character code, a unary minus as "neg".
+    std::string PostfixText() const;
+
+private:
+    friend struct CalcInspector;  // lets the stage tests look inside
+
+    struct CacheEntry {
+        std::string Key;
+        TokenQueue Queue;
+        std::vector<std::string> SourceTexts;  // names as written, for messages and the postfix text
+    };
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using NameIndex = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
+
+    // Normalisation and the parenthesis check
+    static std::string ReplaceAll(std::string text, std::string_view search, std::string_view replacement);
+    static std::string Normalize(std::string_view statement);
+    static std::string CheckParentheses(std::string_view s);
+
+    // Token queues
+    static TokenQueue NewQueue();
+    static void PushToken(TokenQueue& queue, const Token& token);
+    Token PopToken(TokenQueue& queue);
+
+    // The stages of a statement
+    std::string Tokenize(const std::string& s, TokenQueue& infix);
+    std::string ResolveNames(TokenQueue& infix);
+    std::string ToPostfix(TokenQueue& infix, TokenQueue& postfix);
+    double EvaluatePostfix(const TokenQueue& queue);
+    double ApplyOperator(int32_t code, double left, double right);
+    double ApplyFunction(int32_t code, double x);
+
+    // Compiled-statement cache
+    const CacheEntry* FindCachedQueue(const std::string& key) const;
+    void StoreCachedQueue(const std::string& key, const TokenQueue& queue);
+
+    std::string_view FunctionName(int32_t code) const;
+
+    std::string ErrorMessage_;
+    TokenQueue InfixQueue;
+    TokenQueue PostfixQueue;
+    int32_t FunctionCount = 0;
+    std::array<int32_t, 21> FunctionStart{};
+
+    // Variable store: slot 0 is never used; VarIndex finds a slot by name without a scan.
+    std::vector<std::string> VarNames;
+    std::vector<double> VarValues;
+    int32_t VarCount = 0;
+    NameIndex VarIndex;
+
+    // Cache entries, oldest first; CacheIndex maps a key to its entry's serial number.
+    std::deque<CacheEntry> CacheEntries;
+    std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>> CacheIndex;
+    int64_t CacheFirstSerial = 0;
+    int32_t CacheSize_ = 0;
+
+    // Texts of the queue last run: the infix queue's after a compile, the cached entry's after a hit.
+    std::vector<std::string> CachedRunTexts;
+    bool RanFromCache = false;
+    const std::vector<std::string>& RunTexts() const { return RanFromCache ? CachedRunTexts : InfixQueue.Texts; }
+
+    TokenQueue OperatorStack;  // scratch, kept to reuse its storage
+    TokenQueue ValueStack;
+};
