@@ -1,0 +1,19 @@
+#pragma once
+// Lets the engine tests look at the private stages of Calc.
+
+#include "Calc.h"
+
+struct CalcInspector {
+    static const TokenQueue& Infix(const Calc& calc) { return calc.InfixQueue; }
+    static const TokenQueue& Postfix(const Calc& calc) { return calc.PostfixQueue; }
+    static double ApplyOperator(Calc& calc, int32_t code, double left, double right) {
+        return calc.ApplyOperator(code, left, right);
+    }
+    static double ApplyFunction(Calc& calc, int32_t code, double x) { return calc.ApplyFunction(code, x); }
+    static std::string Normalize(std::string_view statement) { return Calc::Normalize(statement); }
+    static Token PopToken(Calc& calc, TokenQueue& queue) { return calc.PopToken(queue); }
+    static void PushToken(TokenQueue& queue, const Token& token) { Calc::PushToken(queue, token); }
+    static const std::array<int32_t, 21>& FunctionStart(const Calc& calc) { return calc.FunctionStart; }
+    static size_t CachedEntries(const Calc& calc) { return calc.CacheEntries.size(); }
+    static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }
+};

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+#include "NumberText.h"
+
+namespace {
+
+struct NumberCase {
+    double Value;
+    const char* Text;
+};
+
+TEST(NumberText, FifteenSignificantDigitsAndExponentForm) {
+    const NumberCase cases[] = {
+        {3, "3"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3, "0.666666666666667"},
+        {1e15, "1E+15"},
+        {1e14, "100000000000000"},
+        {123456789012345.0, "123456789012345"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {0.000123456789012345678, "0.000123456789012346"},
+        {-2.5, "-2.5"},
+        {2.4, "2.4"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {999999999999999.5, "1E+15"},  // rounding carries into the exponent
+        {1.2345678901234567e17, "1.23456789012346E+17"},
+        {1.1125369292536007e-308, "1.1125369292536E-308"},
+        {-1.5e-7, "-1.5E-07"},
+        {1e100, "1E+100"},
+        {3.1415926535, "3.1415926535"},
+        {1.7976931348623157e308, "1.79769313486232E+308"},
+        {5e-324, "4.94065645841247E-324"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberText(c.Value), c.Text) << c.Value;
+}
+
+TEST(NumberText, UsesTheLocaleDecimalSeparator) {
+    const char* locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
+    for (const char* name : locales) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            EXPECT_EQ(NumberText(-2.5), "-2,5");
+            EXPECT_EQ(NumberText(1.5e-7), "1,5E-07");
+            std::setlocale(LC_NUMERIC, "C");
+            return;
+        }
+    }
+    GTEST_SKIP() << "no locale with a comma separator is installed";
+}
+
+}  // namespace
