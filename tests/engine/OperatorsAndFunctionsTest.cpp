@@ -1,0 +1,116 @@
+// ApplyOperator and ApplyFunction on the operand values they receive.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CalcInspector.h"
+
+namespace {
+
+constexpr double Failed = -12345.0;  // marks a case that must fail
+
+struct OperatorCase {
+    int32_t Code;
+    double Left, Right, Result;
+};
+
+TEST(ApplyOperator, ResultsAndFailures) {
+    const OperatorCase cases[] = {
+        {6, 7, 2, 3}, {6, -7, 2, -3}, {7, 7, 3, 1}, {7, -7, 3, -1}, {7, 7, -3, 1},
+        {6, 2.5, 1, 2}, {6, 3.5, 1, 4}, {6, -2.5, 1, -2}, {6, 0.5, 1, 0}, {7, 7.5, 2, 0},
+        {6, 7, 0.4, Failed}, {7, 7, 0.5, Failed}, {6, 1e10, 3, Failed}, {6, 3, 1e10, Failed},
+        {15, 3, 3, 1}, {16, 3, 3, 0}, {16, 3, 4, 1}, {17, 2, 2, 1}, {18, 2, 3, 0}, {19, 2, 3, 1}, {20, 2, 3, 0},
+        {22, 0, 0, 0}, {22, 0, -2, 1}, {23, 2, 0.0001, 1}, {23, 6, 0, 0},
+        {3, 1e308, 10, Failed}, {3, 1e-200, 1e-200, 0}, {9, 1e308, 1e308, Failed}, {10, -1e308, 1e308, Failed},
+        {1, -8, 1.0 / 3, Failed}, {1, 2, 0.5, 1.4142135623730951}, {1, 2, -1, 0.5}, {1, 0, -1, Failed},
+        {12, 1, 1024, Failed}, {13, 1, 1023, 1.1125369292536007e-308}, {13, 5, 1, 2.5}, {12, 5, 1, 10},
+        {12, 3, -1, 1.5}, {12, 1, 0.5, 1.4142135623730951}, {13, 1, -1100, Failed}, {13, 1, 1024, Failed},
+        {4, 1e308, 1e-10, Failed},
+    };
+    for (const OperatorCase& c : cases) {
+        Calc calc;
+        const double result = CalcInspector::ApplyOperator(calc, c.Code, c.Left, c.Right);
+        if (c.Result == Failed) {
+            EXPECT_EQ(calc.ErrorMessage().rfind("Operation Error -", 0), 0u) << c.Code << " " << c.Left << " " << c.Right;
+            EXPECT_EQ(result, 0.0);
+        } else {
+            EXPECT_EQ(result, c.Result) << c.Code << " " << c.Left << " " << c.Right;
+            EXPECT_EQ(calc.ErrorMessage(), "") << c.Code << " " << c.Left << " " << c.Right;
+        }
+    }
+}
+
+TEST(ApplyOperator, ZeroDivisorIsSoftAndOtherCodesAreNoOperation) {
+    for (const int32_t code : {4, 6, 7}) {
+        for (const double zero : {0.0, -0.0}) {
+            Calc calc;
+            EXPECT_EQ(CalcInspector::ApplyOperator(calc, code, 5, zero), 0.0);
+            EXPECT_EQ(calc.ErrorMessage(), "０で除算しました");
+        }
+    }
+    for (const int32_t code : {0, 2, 5, 8, 11, 14, 21, 24, 25, 26, -1}) {
+        Calc calc;
+        EXPECT_EQ(CalcInspector::ApplyOperator(calc, code, 1, 1), 0.0);
+        EXPECT_EQ(calc.ErrorMessage(), "No Operation") << code;
+    }
+}
+
+TEST(ApplyOperator, SuccessKeepsAnEarlierSoftMessage) {
+    Calc calc;
+    CalcInspector::ApplyOperator(calc, 4, 1, 0);
+    EXPECT_EQ(CalcInspector::ApplyOperator(calc, 9, 1, 2), 3.0);
+    EXPECT_EQ(calc.ErrorMessage(), "０で除算しました");
+}
+
+struct FunctionCase {
+    int32_t Code;
+    double X, Result;
+};
+
+TEST(ApplyFunction, ResultsAndFailures) {
+    volatile double half = 0.5, twenty = 20, hundred = 100, ten = 10, one = 1;
+    const FunctionCase cases[] = {
+        {1, 2.7, 2}, {1, -2.5, -3}, {2, 2.5, 3}, {2, 2.4, 2}, {2, -2.5, -2}, {2, -2.7, -3},
+        {3, 4, 2}, {3, -4, Failed},
+        {7, 1, 1.57079632675}, {7, -1, Failed}, {7, 0.5, std::atan(half / std::sqrt(-half * half + 1))}, {7, 1.5, Failed},
+        {8, 1, 0}, {8, 0, 2 * std::atan(one)}, {8, -1, Failed},
+        {15, 1, 0}, {15, -1, Failed}, {15, 2, Failed},
+        {14, 1, 0}, {14, 0.5, Failed}, {14, -2, Failed},
+        {12, 800, Failed}, {12, twenty, (std::exp(twenty) - std::exp(-twenty)) / (std::exp(-twenty) + std::exp(twenty))},
+        {10, 710, Failed}, {11, -710, Failed}, {16, 710, Failed}, {13, 2e154, Failed}, {13, -1e9, Failed},
+        {17, 100, std::log(hundred) / std::log(ten)},
+        {20, -3.5, -1}, {20, 0, 0}, {20, 2, 1}, {19, -2, 2},
+    };
+    for (const FunctionCase& c : cases) {
+        Calc calc;
+        const double result = CalcInspector::ApplyFunction(calc, c.Code, c.X);
+        if (c.Result == Failed) {
+            EXPECT_EQ(calc.ErrorMessage().rfind("Function Error -", 0), 0u) << c.Code << " " << c.X;
+            EXPECT_EQ(result, 0.0);
+        } else {
+            EXPECT_EQ(result, c.Result) << c.Code << " " << c.X;
+            EXPECT_EQ(calc.ErrorMessage(), "") << c.Code << " " << c.X;
+        }
+    }
+}
+
+TEST(ApplyFunction, LogarithmsOfNonPositiveNumbersAreSoft) {
+    const std::tuple<int32_t, double, const char*> cases[] = {
+        {17, 0, "関数 Logにおける引数 0 は正ではありません"},
+        {17, -2, "関数 Logにおける引数 -2 は正ではありません"},
+        {18, -1, "関数 Lnにおける引数 -1 は正ではありません"},
+        {18, -0.0, "関数 Lnにおける引数 0 は正ではありません"},
+    };
+    for (const auto& [code, x, message] : cases) {
+        Calc calc;
+        EXPECT_EQ(CalcInspector::ApplyFunction(calc, code, x), 0.0);
+        EXPECT_EQ(calc.ErrorMessage(), message);
+    }
+    Calc calc;
+    EXPECT_EQ(CalcInspector::ApplyFunction(calc, 0, 1), 0.0);
+    EXPECT_EQ(calc.ErrorMessage(), "No Function");
+    CalcInspector::ApplyFunction(calc, 21, 1);
+    EXPECT_EQ(calc.ErrorMessage(), "No Function");
+}
+
+}  // namespace

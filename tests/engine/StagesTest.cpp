@@ -1,0 +1,146 @@
+// The stages of a statement seen from inside: normalised text, infix tokens and postfix queue.
+#include <gtest/gtest.h>
+
+#include "CalcInspector.h"
+
+namespace {
+
+TEST(Normalize, LowerCasesDropsBlanksAndRewritesOperatorsInOrder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"A < = B", "a[b"}, {"a<=b", "a[b"}, {"a=<b", "a[b"},
+        {"a<>b", "a~b"}, {"a><b", "a~b"}, {"a!=b", "a~b"},
+        {"a<==b", "a<'b"},  // "==" is replaced before "<=" is looked for
+        {"a>=b", "a]b"}, {"a=>b", "a]b"}, {"1<<2>>3", "1#2$3"},
+        {"x===y", "x'=y"}, {"1 2", "12"}, {"Si N(0)", "sin(0)"}, {"a\tb", "a\tb"},
+        {"ÄÖ Ω", "äöω"},
+    };
+    for (const auto& [statement, normalized] : cases) EXPECT_EQ(CalcInspector::Normalize(statement), normalized);
+}
+
+struct TokenCase {
+    const char* Statement;
+    std::vector<std::pair<int32_t, std::string>> Tokens;  // kind and text
+};
+
+TEST(Tokenize, ClassifiesCharactersAndJoinsRuns) {
+    const TokenCase cases[] = {
+        {"", {{KindNone, ""}}},
+        {"-5", {{KindUnaryMinus, "-"}, {KindNumber, "-5"}}},  // the postfix stage prefixes the absorbed minus
+        {"(-5)", {{KindOpenParen, "("}, {KindUnaryMinus, "-"}, {KindNumber, "-5"}, {KindCloseParen, ")"}}},
+        {"x-1", {{KindIdentifier, "x"}, {KindOperator, "-"}, {KindNumber, "1"}}},
+        {"2*-3", {{KindNumber, "2"}, {KindOperator, "*"}, {KindOperator, "-"}, {KindNumber, "3"}}},
+        {"--3", {{KindUnaryMinus, "-"}, {KindOperator, "-"}, {KindNumber, "3"}}},
+        {"2x", {{KindNumber, "2"}, {KindIdentifier, "x"}}},
+        {"my_var+_", {{KindIdentifier, "my_var"}, {KindOperator, "+"}, {KindIdentifier, "_"}}},
+        {"3.14.15", {{KindNumber, "3.14.15"}}},
+        {"((1))", {{KindOpenParen, "("}, {KindOpenParen, "("}, {KindNumber, "1"}, {KindCloseParen, ")"}, {KindCloseParen, ")"}}},
+        {"2**3", {{KindNumber, "2"}, {KindOperator, "*"}, {KindOperator, "*"}, {KindNumber, "3"}}},
+        {"a<'b", {{KindIdentifier, "a"}, {KindOperator, "<"}, {KindOperator, "'"}, {KindIdentifier, "b"}}},
+        {"1#2~3", {{KindNumber, "1"}, {KindOperator, "#"}, {KindNumber, "2"}, {KindOperator, "~"}, {KindNumber, "3"}}},
+        {"sin(x)", {{KindFunction, "sin"}, {KindOpenParen, "("}, {KindIdentifier, "x"}, {KindCloseParen, ")"}}},
+    };
+    for (const TokenCase& c : cases) {
+        Calc calc;
+        calc.Calculation(c.Statement);
+        const TokenQueue& infix = CalcInspector::Infix(calc);
+        ASSERT_EQ(infix.Count, static_cast<int32_t>(c.Tokens.size())) << c.Statement;
+        ASSERT_EQ(infix.Texts.size(), c.Tokens.size()) << c.Statement;
+        for (size_t i = 0; i < c.Tokens.size(); ++i) {
+            EXPECT_EQ(infix.Tokens[i].Kind, c.Tokens[i].first) << c.Statement << " token " << i;
+            EXPECT_EQ(infix.Tokens[i].TextIndex, static_cast<int32_t>(i)) << c.Statement;
+            EXPECT_EQ(infix.Texts[i], c.Tokens[i].second) << c.Statement << " token " << i;
+        }
+    }
+}
+
+TEST(ResolveNames, GivesCodesToFunctionsOperatorsAndVariables) {
+    Calc calc;
+    calc.Calculation("a-b=sin(0)+si(0)+s(0)+e(1)+foo(1)+e");
+    const TokenQueue& infix = CalcInspector::Infix(calc);
+    const auto code = [&](int i) { return infix.Tokens[static_cast<size_t>(i)].Code; };
+    EXPECT_EQ(code(0), 3);   // a: a new variable after pi and e
+    EXPECT_EQ(code(1), 10);  // "-"
+    EXPECT_EQ(code(2), 4);   // b
+    EXPECT_EQ(code(3), 25);  // "="
+    EXPECT_EQ(code(4), 4);   // sin
+    EXPECT_EQ(code(9), 4);   // si
+    EXPECT_EQ(code(14), 3);  // s is sqr
+    EXPECT_EQ(code(19), 16); // e( is exp
+    EXPECT_EQ(code(24), 0);  // foo is no function
+    EXPECT_EQ(infix.Tokens[29].Kind, KindIdentifier);
+    EXPECT_EQ(code(29), 2);  // e alone is the variable
+}
+
+TEST(ResolveNames, EveryPrefixResolvesToTheFirstNameThatBeginsWithIt) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"i", 1}, {"in", 1}, {"int", 1}, {"f", 2}, {"fi", 2}, {"fix", 2}, {"s", 3}, {"sq", 3}, {"sqr", 3},
+        {"si", 4}, {"sin", 4}, {"c", 5}, {"co", 5}, {"cos", 5}, {"ta", 6}, {"tan", 6}, {"as", 7}, {"asi", 7},
+        {"asin", 7}, {"ac", 8}, {"aco", 8}, {"acos", 8}, {"at", 9}, {"ata", 9}, {"atan", 9}, {"sinh", 10},
+        {"cosh", 11}, {"tanh", 12}, {"asinh", 13}, {"acosh", 14}, {"atanh", 15}, {"e", 16}, {"ex", 16},
+        {"exp", 16}, {"l", 17}, {"lo", 17}, {"log", 17}, {"ln", 18}, {"ab", 19}, {"abs", 19}, {"sg", 20},
+        {"sgn", 20}, {"a", 0}, {"t", 0}, {"n", 0}, {"nt", 0}, {"qr", 0}, {"sqrt", 0}, {"x", 0},
+    };
+    for (const auto& [name, number] : cases) {
+        Calc calc;
+        calc.Calculation(std::string(name) + "(1)");
+        EXPECT_EQ(CalcInspector::Infix(calc).Tokens[0].Kind, KindFunction) << name;
+        EXPECT_EQ(CalcInspector::Infix(calc).Tokens[0].Code, number) << name;
+    }
+}
+
+TEST(ResolveNames, FunctionStartTable) {
+    Calc calc;
+    const std::array<int32_t, 21> expected = {0, 1, 5, 9, 13, 17, 21, 25, 30, 35, 40,
+                                              45, 50, 55, 61, 67, 73, 77, 81, 84, 88};
+    EXPECT_EQ(CalcInspector::FunctionStart(calc), expected);
+}
+
+TEST(ToPostfix, PrecedenceGroupingAndUnaryMinus) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a-b-c", "a b - c -"}, {"2^3^2", "2 3 ^ 2 ^"}, {"a=b=3", "a b = 3 ="}, {"x=1+2", "x 1 2 + ="},
+        {"7\\2*2", "7 2 2 * \\"}, {"10%3*2", "10 3 2 * %"}, {"1+7\\2", "1 7 2 \\ +"}, {"a|b&c", "a b | c &"},
+        {"a<b==c", "a b < c '"}, {"-2^2", "-2 2 ^"}, {"-x^2", "x neg 2 ^"}, {"-5", "-5"},
+        {"-(2+3)", "2 3 + neg"}, {"-sin(x)+1", "x sin neg 1 +"}, {"sin(cos(0))", "0 cos sin"},
+        {"2(3)", "2 3"}, {"2*-3", "2 * 3 -"}, {"", ""}, {"1<<2>>3", "1 2 # 3 $"},
+        {"(-x)", "x neg"}, {"-(-(1))", "1 neg neg"}, {"a+b*c^d", "a b c d ^ * +"}, {"1+2=3", "1 2 + 3 ="},
+    };
+    for (const auto& [statement, postfix] : cases) {
+        Calc calc;
+        calc.Calculation(statement);
+        EXPECT_EQ(calc.PostfixText(), postfix) << statement;
+        EXPECT_TRUE(CalcInspector::Postfix(calc).Texts.empty()) << statement;
+    }
+}
+
+TEST(TokenQueue, PopFromEmptyGivesAZeroTokenAndTheMessage) {
+    Calc calc;
+    TokenQueue queue;
+    for (int i = 0; i < 2; ++i) {
+        const Token t = CalcInspector::PopToken(calc, queue);
+        EXPECT_EQ(t.Kind, 0);
+        EXPECT_EQ(t.Value, 0.0);
+        EXPECT_EQ(t.Code, 0);
+        EXPECT_EQ(t.TextIndex, 0);
+        EXPECT_EQ(queue.Count, 0);
+        EXPECT_EQ(calc.ErrorMessage(), "スタックの中身がありません");
+    }
+}
+
+TEST(TokenQueue, PushedTokensComeBackUnchangedAndSlotsAreReused) {
+    Calc calc;
+    TokenQueue queue;
+    for (int i = 0; i < 5; ++i) CalcInspector::PushToken(queue, Token{i + 0.5, i, i * 2, KindNumber});
+    const Token top = CalcInspector::PopToken(calc, queue);
+    EXPECT_EQ(top.Value, 4.5);
+    EXPECT_EQ(top.Code, 4);
+    EXPECT_EQ(top.TextIndex, 8);
+    CalcInspector::PopToken(calc, queue);
+    CalcInspector::PushToken(queue, Token{7, 7, 7, KindIdentifier});
+    CalcInspector::PushToken(queue, Token{8, 8, 8, KindIdentifier});
+    EXPECT_EQ(queue.Count, 5);
+    EXPECT_EQ(queue.Tokens[3].Value, 7);
+    EXPECT_EQ(queue.Tokens[4].Value, 8);
+    EXPECT_EQ(calc.ErrorMessage(), "");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The variable store and the compiled-statement cache.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "CalcInspector.h"
+
+namespace {
+
+const std::string Initial = "pi = 3.1415926535@e = 2.718281828@";
+
+TEST(Variables, StoreLooksUpCaseInsensitivelyAndListsInSlotOrder) {
+    Calc calc;
+    EXPECT_EQ(calc.getHensuu(), Initial);
+    EXPECT_EQ(calc.GetVariableID("PI"), 1);
+    EXPECT_EQ(calc.getHensuu(), Initial);
+    EXPECT_EQ(calc.GetVariableID("new"), 3);
+    EXPECT_EQ(calc.getHensuu(), Initial + "new = 0@");
+    EXPECT_EQ(calc.Variable("unread"), 0.0);
+    EXPECT_EQ(calc.getHensuu(), Initial + "new = 0@unread = 0@");
+    calc.Variable("X", -2.5);
+    EXPECT_EQ(calc.Variable("x"), -2.5);
+    calc.Calculation("foo+1");
+    EXPECT_EQ(calc.getHensuu(), Initial + "new = 0@unread = 0@x = -2.5@foo = 0@");
+    calc.Variable("big", 1e20);
+    EXPECT_NE(calc.getHensuu().find("big = 1E+20@"), std::string::npos);
+}
+
+TEST(Variables, PiAndEAreTheRoundedConstants) {
+    Calc calc;
+    uint64_t bits;
+    double pi = calc.Variable("pi"), e = calc.Variable("e");
+    std::memcpy(&bits, &pi, sizeof bits);
+    EXPECT_EQ(bits, 0x400921FB54411744u);
+    std::memcpy(&bits, &e, sizeof bits);
+    EXPECT_EQ(bits, 0x4005BF0A8B04919Bu);
+}
+
+TEST(Cache, OffByDefaultAndFirstInFirstOut) {
+    Calc calc;
+    for (const char* s : {"1+1", "a", "b"}) calc.Calculation(s);
+    EXPECT_EQ(CalcInspector::CachedEntries(calc), 0u);
+
+    calc.CacheSize(2);
+    for (const char* s : {"a", "b", "a", "c"}) calc.Calculation(s);  // the hit on a does not protect it
+    EXPECT_EQ(CalcInspector::CachedEntries(calc), 2u);
+    EXPECT_FALSE(CalcInspector::IsCached(calc, "a"));
+    EXPECT_TRUE(CalcInspector::IsCached(calc, "b"));
+    EXPECT_TRUE(CalcInspector::IsCached(calc, "c"));
+
+    calc.Calculation("X + 1");
+    calc.Calculation("x+1");
+    EXPECT_TRUE(CalcInspector::IsCached(calc, "x+1"));
+    EXPECT_TRUE(CalcInspector::IsCached(calc, "c"));
+
+    calc.CacheSize(1);
+    calc.Calculation("d");  // a smaller capacity drops the oldest entries at the next store
+    EXPECT_EQ(CalcInspector::CachedEntries(calc), 1u);
+    EXPECT_TRUE(CalcInspector::IsCached(calc, "d"));
+
+    calc.CacheSize(0);
+    calc.Calculation("f");
+    EXPECT_FALSE(CalcInspector::IsCached(calc, "f"));
+    EXPECT_TRUE(CalcInspector::IsCached(calc, "d"));  // still found with storing off
+
+    calc.CacheSize(-3);
+    calc.Calculation("g");
+    EXPECT_EQ(CalcInspector::CachedEntries(calc), 1u);
+}
+
+TEST(Cache, HitGivesTheSameValueMessageAndPostfix) {
+    const char* statements[] = {"5=3", "x=x+1", "foo(2)", "sqr(0-4)", "1/0+5", "-x^2", "3+", "s(4)"};
+    Calc cached, plain;
+    cached.CacheSize(100);
+    for (int round = 0; round < 2; ++round) {
+        for (const char* s : statements) {
+            EXPECT_EQ(cached.Calculation(s), plain.Calculation(s)) << s;
+            EXPECT_EQ(cached.ErrorMessage(), plain.ErrorMessage()) << s;
+            EXPECT_EQ(cached.PostfixText(), plain.PostfixText()) << s;
+        }
+    }
+    EXPECT_EQ(cached.getHensuu(), plain.getHensuu());
+    EXPECT_EQ(cached.Variable("x"), 2.0);
+}
+
+TEST(Cache, CompileFailuresAreNotStoredAndInitialisationEmptiesIt) {
+    Calc calc;
+    calc.CacheSize(10);
+    calc.Calculation("(1");
+    calc.Calculation("2!");
+    EXPECT_EQ(CalcInspector::CachedEntries(calc), 0u);
+    calc.Calculation("y=4");
+    calc.Calculation("y");
+    EXPECT_EQ(CalcInspector::CachedEntries(calc), 2u);
+    calc.Class_Initialize();
+    EXPECT_EQ(CalcInspector::CachedEntries(calc), 0u);
+    EXPECT_EQ(calc.CacheSize(), 0);
+    EXPECT_EQ(calc.Calculation("y"), 0.0);  // compiled again against the new store
+}
+
+}  // namespace
