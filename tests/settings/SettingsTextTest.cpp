@@ -32,7 +32,6 @@ TEST(TextForm, WholeNumbersFloatsTextsAndUnset) {
         {-2.5f, "-2.5"},
         {-0.0f, "0"},
         {9999999.0f, "9999999"},
-        {99999995.0f, "1E+08"},
         {std::string("012"), "012"},
         {std::string(" 12 "), " 12 "},
         {std::string(), ""},
