@@ -1,6 +1,7 @@
 // Text forms, number reading and the conversions made at the moment of use.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 
 #include "LocaleNumber.h"
@@ -73,6 +74,19 @@ TEST(ParseLocaleNumber, ReadsTheLocaleSeparatorAndStillThePoint) {
 TEST(ParseLocaleNumber, UsesThePointBeforeTheProgramAdoptsALocale) {
     EXPECT_EQ(LocaleDecimalSeparator(), ".");
     EXPECT_EQ(ParseLocaleNumber("10.5"), 10.5);
+}
+
+TEST(ParseLocaleNumber, FollowsTheProgramsLocale) {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            EXPECT_EQ(TextForm(1734.5f), "1734,5");
+            EXPECT_EQ(AsNumber(std::string("10,5")), 10.5);
+            EXPECT_EQ(AsTwips(std::string("4995,5")), 4995.5f);
+            std::setlocale(LC_NUMERIC, "C");
+            return;
+        }
+    }
+    GTEST_SKIP() << "no locale with a comma separator is installed";
 }
 
 struct ColourCase {
