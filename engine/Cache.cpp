@@ -2,6 +2,7 @@
 #include "Calc.h"
 
 const Calc::CacheEntry* Calc::FindCachedQueue(const std::string& key) const {
+    if (CacheIndex.empty()) return nullptr;
     const auto found = CacheIndex.find(key);
     if (found == CacheIndex.end()) return nullptr;
     return &CacheEntries[static_cast<size_t>(found->second - CacheFirstSerial)];

@@ -30,7 +30,8 @@ void Calc::InitSetting() {
 
 double Calc::Calculation(std::string_view buf) {
     ErrorMessage_.clear();
-    const std::string s = Normalize(buf);
+    Normalize(buf, Statement);
+    const std::string& s = Statement;
 
     const CacheEntry* cached = FindCachedQueue(s);
     if (cached) {

@@ -54,8 +54,8 @@ private:
     using NameIndex = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
 
     // Normalisation and the parenthesis check
-    static std::string ReplaceAll(std::string text, std::string_view search, std::string_view replacement);
-    static std::string Normalize(std::string_view statement);
+    static void ReplaceAll(std::string& text, std::string_view search, char replacement);
+    static void Normalize(std::string_view statement, std::string& normalized);
     static std::string CheckParentheses(std::string_view s);
 
     // Token queues
@@ -76,8 +76,10 @@ private:
     void StoreCachedQueue(const std::string& key, const TokenQueue& queue);
 
     std::string_view FunctionName(int32_t code) const;
+    int32_t SlotOf(std::string_view lowerCaseName);
 
     std::string ErrorMessage_;
+    std::string Statement;  // the normalised statement being run, kept to reuse its storage
     TokenQueue InfixQueue;
     TokenQueue PostfixQueue;
     int32_t FunctionCount = 0;

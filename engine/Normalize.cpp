@@ -1,4 +1,6 @@
 // Normalising a statement (lower case, no blanks, one-character operators) and the parenthesis check.
+#include <algorithm>
+
 #include "Calc.h"
 #include "Utf8.h"
 
@@ -6,41 +8,39 @@ namespace {
 
 struct Substitution {
     std::string_view Search;
-    std::string_view Replacement;
+    char Replacement;
 };
 
 // Order matters: "==" goes before "<=", so a<==b becomes a<'b.
 constexpr Substitution OperatorSubstitutions[] = {
-    {"<<", "#"}, {">>", "$"}, {"==", "'"}, {"!=", "~"}, {"<>", "~"},
-    {"><", "~"}, {"<=", "["}, {"=<", "["}, {">=", "]"}, {"=>", "]"},
+    {"<<", '#'}, {">>", '$'}, {"==", '\''}, {"!=", '~'}, {"<>", '~'},
+    {"><", '~'}, {"<=", '['}, {"=<", '['}, {">=", ']'}, {"=>", ']'},
 };
 
 }  // namespace
 
-// One left-to-right pass; the same as searching again from the start after every replacement,
-// because no replacement contains or forms a search text.
-std::string Calc::ReplaceAll(std::string text, std::string_view search, std::string_view replacement) {
-    size_t found = text.find(search);
-    if (found == std::string::npos) return text;
-    std::string out;
-    out.reserve(text.size());
-    size_t from = 0;
-    while (found != std::string::npos) {
-        out.append(text, from, found - from);
-        out += replacement;
-        from = found + search.size();
-        found = text.find(search, from);
+// In place and in one left-to-right pass: the same as searching again from the start after every
+// replacement, because the replacement character occurs in no search text.
+void Calc::ReplaceAll(std::string& text, std::string_view search, char replacement) {
+    size_t write = text.find(search);
+    if (write == std::string::npos) return;
+    for (size_t read = write; read < text.size();) {
+        if (text.compare(read, search.size(), search) == 0) {
+            text[write++] = replacement;
+            read += search.size();
+        } else {
+            text[write++] = text[read++];
+        }
     }
-    out.append(text, from, std::string::npos);
-    return out;
+    text.resize(write);
 }
 
-std::string Calc::Normalize(std::string_view statement) {
-    std::string s = LowerCase(statement);
-    s = ReplaceAll(std::move(s), " ", "");
-    if (s.find_first_of("<>=!") == std::string::npos) return s;
-    for (const Substitution& sub : OperatorSubstitutions) s = ReplaceAll(std::move(s), sub.Search, sub.Replacement);
-    return s;
+void Calc::Normalize(std::string_view statement, std::string& s) {
+    s.clear();
+    AppendLowerCase(s, statement);
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    if (s.find_first_of("<>=!") == std::string::npos) return;
+    for (const Substitution& sub : OperatorSubstitutions) ReplaceAll(s, sub.Search, sub.Replacement);
 }
 
 std::string Calc::CheckParentheses(std::string_view s) {

@@ -38,7 +38,7 @@ std::string Calc::ResolveNames(TokenQueue& infix) {
             token.Code = static_cast<int32_t>(OperatorString.find(text[0])) + 1;
             break;
         case KindIdentifier:
-            token.Code = GetVariableID(text);
+            token.Code = SlotOf(text);  // statements are lower-cased already
             break;
         default:
             break;

@@ -56,9 +56,7 @@ char32_t LowerChar(char32_t c) {
     return c;
 }
 
-std::string LowerCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void AppendLowerCase(std::string& out, std::string_view text) {
     for (size_t at = 0; at < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[at]);
         if (lead < 0x80) {
@@ -68,11 +66,17 @@ std::string LowerCase(std::string_view text) {
         }
         const DecodedChar d = DecodeUtf8(text, at);
         if (d.Code == 0xFFFD && d.Length == 1) {
-            out += text[at];  // keep a stray byte as it is
+            out += text[at];  // a stray byte stays as it is
         } else {
             AppendUtf8(out, LowerChar(d.Code));
         }
         at += d.Length;
     }
+}
+
+std::string LowerCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendLowerCase(out, text);
     return out;
 }

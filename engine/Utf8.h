@@ -16,3 +16,4 @@ void AppendUtf8(std::string& out, char32_t code);
 // Lower case by the simple Unicode mappings of the Latin, Greek, Cyrillic and full-width Latin letters.
 char32_t LowerChar(char32_t c);
 std::string LowerCase(std::string_view text);
+void AppendLowerCase(std::string& out, std::string_view text);

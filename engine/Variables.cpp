@@ -3,13 +3,14 @@
 #include "NumberText.h"
 #include "Utf8.h"
 
-int32_t Calc::GetVariableID(std::string_view VName) {
-    std::string name = LowerCase(VName);
-    if (const auto found = VarIndex.find(std::string_view(name)); found != VarIndex.end()) return found->second;
+int32_t Calc::GetVariableID(std::string_view VName) { return SlotOf(LowerCase(VName)); }
+
+int32_t Calc::SlotOf(std::string_view lowerCaseName) {
+    if (const auto found = VarIndex.find(lowerCaseName); found != VarIndex.end()) return found->second;
     ++VarCount;
     VarValues.push_back(0.0);
-    VarIndex.emplace(name, VarCount);
-    VarNames.push_back(std::move(name));
+    VarNames.emplace_back(lowerCaseName);
+    VarIndex.emplace(VarNames.back(), VarCount);
     return VarCount;
 }
 

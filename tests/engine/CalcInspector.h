@@ -10,7 +10,11 @@ struct CalcInspector {
         return calc.ApplyOperator(code, left, right);
     }
     static double ApplyFunction(Calc& calc, int32_t code, double x) { return calc.ApplyFunction(code, x); }
-    static std::string Normalize(std::string_view statement) { return Calc::Normalize(statement); }
+    static std::string Normalize(std::string_view statement) {
+        std::string normalized;
+        Calc::Normalize(statement, normalized);
+        return normalized;
+    }
     static Token PopToken(Calc& calc, TokenQueue& queue) { return calc.PopToken(queue); }
     static void PushToken(TokenQueue& queue, const Token& token) { Calc::PushToken(queue, token); }
     static const std::array<int32_t, 21>& FunctionStart(const Calc& calc) { return calc.FunctionStart; }
