@@ -1,0 +1,225 @@
+// Runs the built korvane-cli as a process and checks what a user sees: its output, messages and status.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    std::string Out;
+    std::string Err;
+    int Status = -1;
+};
+
+class KorvaneCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        Dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(Dir); }
+
+    // Runs korvane-cli with args and the given standard input; locale, if set, becomes LC_ALL.
+    Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
+                std::optional<std::string> locale = "C.UTF-8") {
+        const auto inPath = Dir / "in", outPath = Dir / "out", errPath = Dir / "err";
+        std::ofstream(inPath, std::ios::binary) << input;
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            if (!entry.starts_with("LC_") && !entry.starts_with("LANG")) env.emplace_back(entry);
+        }
+        if (locale) env.push_back("LC_ALL=" + *locale);
+        std::vector<char*> envp;
+        for (auto& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        std::vector<std::string> argStore{KORVANE_CLI};
+        argStore.insert(argStore.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& arg : argStore) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        Outcome outcome;
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, KORVANE_CLI, &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0);
+        if (spawned != 0) return outcome;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.Out = ReadFile(outPath);
+        outcome.Err = ReadFile(errPath);
+        return outcome;
+    }
+
+    static std::string ReadFile(const std::filesystem::path& path) {
+        std::ostringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path Dir;
+};
+
+constexpr const char* InitialVariables = "pi = 3.1415926535@e = 2.718281828@";
+
+TEST_F(KorvaneCli, VariablesLastFromLineToLine) {
+    const Outcome run = Run({"-e", "x=3*4", "-e", "x/5"});
+    EXPECT_EQ(run.Out, "0\n2.4\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+}
+
+TEST_F(KorvaneCli, JsonReportsValueAndMessageInOneObject) {
+    const Outcome run = Run({"--json", "-e", "1/0+5"});
+    EXPECT_EQ(run.Out, std::string("{\"input\": \"1/0+5\", \"value\": \"5\", \"number\": 5, "
+                                   "\"error\": \"０で除算しました\", \"variables\": \"") +
+                           InitialVariables + "\", \"postfix\": \"1 0 / 5 +\"}\n");
+    EXPECT_EQ(run.Err, "");  // the message is in the object
+    EXPECT_EQ(run.Status, 1);
+}
+
+TEST_F(KorvaneCli, JsonShowsTheLineAsGivenAndTheVariablesAfterIt) {
+    const Outcome run = Run({"--json"}, "  a = 1/4 =\r\n-0\n\"\xff\n");
+    EXPECT_EQ(run.Out,
+              std::string("{\"input\": \"  a = 1/4 =\", \"value\": \"0\", \"number\": 0, \"error\": \"\", "
+                          "\"variables\": \"") + InitialVariables + "a = 0.25@\", \"postfix\": \"a 1 4 / =\"}\n"
+              "{\"input\": \"-0\", \"value\": \"0\", \"number\": -0, \"error\": \"\", \"variables\": \"" +
+                  InitialVariables + "a = 0.25@\", \"postfix\": \"-0\"}\n"
+              "{\"input\": \"\\\"\uFFFD\", \"value\": \"0\", \"number\": 0, "
+              "\"error\": \"解析不能な文字「 \\\" 」が含まれています。\", \"variables\": \"" +
+                  InitialVariables + "a = 0.25@\", \"postfix\": \"\"}\n");
+    EXPECT_EQ(run.Status, 1);
+}
+
+TEST_F(KorvaneCli, ReadsStandardInputWithCrLfAndNoFinalLineEnd) {
+    const Outcome run = Run({}, "x=2\r\n\r\nx*3\r\n1/4");
+    EXPECT_EQ(run.Out, "0\n0\n6\n0.25\n");  // the empty line is evaluated too
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(Run({}, "1+2\n").Out, "3\n");
+    EXPECT_EQ(Run({}, "").Out, "");
+}
+
+TEST_F(KorvaneCli, CleansLinesAsTheConsoleDoes) {
+    const Outcome run = Run({}, "\xef\xbc\x91\xef\xbc\x8b\xef\xbc\x92\n 1 +\t2 =\n1+2==\n");
+    EXPECT_EQ(run.Out, "3\n3\n0\n");
+    EXPECT_EQ(run.Err, "korvane-cli: line 3: 代入式の形式が異常です\n");  // only one "=" is dropped
+}
+
+TEST_F(KorvaneCli, ClsLineClearsTheVariablesAndPrintsNothing) {
+    EXPECT_EQ(Run({"-e", "x=5", "-e", "x", "-e", "cLs", "-e", "x"}).Out, "0\n5\n0\n");
+    const Outcome json = Run({"--json", "-e", "x=5", "-e", "CLS", "-e", "1"});
+    EXPECT_EQ(json.Out.find("CLS"), std::string::npos);
+    EXPECT_NE(json.Out.find(std::string("\"input\": \"1\", \"value\": \"1\", \"number\": 1, \"error\": \"\", "
+                                        "\"variables\": \"") + InitialVariables + "\""),
+              std::string::npos)
+        << json.Out;
+}
+
+TEST_F(KorvaneCli, ClsWithAnythingAroundItIsAStatement) {
+    // cleaned to "CLS" but not the command: it names a new variable
+    EXPECT_EQ(Run({}, "x=5\n CLS\nCLS=\nx\n").Out, "0\n0\n0\n5\n");
+}
+
+TEST_F(KorvaneCli, RawPassesLinesUntouched) {
+    const Outcome run = Run({"--raw"}, "x=5\nCLS\n CLS\nx\n1\t+2\n1+2=\n\xef\xbc\x91\n");
+    EXPECT_EQ(run.Out, "0\n0\n0\n5\n0\n0\n0\n");
+    EXPECT_EQ(run.Err,
+              "korvane-cli: line 5: 解析不能な文字「 \t 」が含まれています。\n"
+              "korvane-cli: line 6: 代入式の形式が異常です\n"
+              "korvane-cli: line 7: 解析不能な文字「 \xef\xbc\x91 」が含まれています。\n");
+    EXPECT_EQ(run.Status, 1);
+}
+
+TEST_F(KorvaneCli, MessagesNameTheLineTheyCameFrom) {
+    const Outcome run = Run({}, "1\ncls\n1/0\n2\n(1\n");
+    EXPECT_EQ(run.Out, "1\n0\n2\n0\n");  // the cls line prints nothing but still counts
+    EXPECT_EQ(run.Err,
+              "korvane-cli: line 3: ０で除算しました\n"
+              "korvane-cli: line 5: 括弧の付け方が正しくありません\n");
+    EXPECT_EQ(run.Status, 1);
+
+    const Outcome withE = Run({"-e", "1", "-e", "foo(", "-e", "2"});
+    EXPECT_EQ(withE.Err, "korvane-cli: line 2: 括弧の付け方が正しくありません\n");
+    EXPECT_EQ(withE.Status, 1);
+}
+
+TEST_F(KorvaneCli, UsageErrorsExitWithTwoAndExplain) {
+    const std::vector<std::string> cases[] = {
+        {"--bogus"}, {"-e"}, {"--cache"}, {"--cache", "x"}, {"--cache", "2147483648"}, {"1+2"},
+    };
+    for (const auto& args : cases) {
+        const Outcome run = Run(args, "1\n");
+        EXPECT_EQ(run.Status, 2) << args.front();
+        EXPECT_EQ(run.Out, "") << args.front();
+        EXPECT_TRUE(run.Err.starts_with("korvane-cli: ")) << run.Err;
+        EXPECT_NE(run.Err.find("usage: korvane-cli"), std::string::npos) << run.Err;
+    }
+}
+
+TEST_F(KorvaneCli, HelpGoesToStandardOutput) {
+    const Outcome run = Run({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_TRUE(run.Out.starts_with("usage: korvane-cli [--raw] [--json] [--cache N] [-e LINE]...\n"));
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(KorvaneCli, CacheGivesTheSameValues) {
+    std::string input;
+    for (int i = 0; i < 5; ++i) input += "x=x+1:y=y+x\nx\ny\nsqr(x)*2\n";
+    const Outcome plain = Run({}, input);
+    const Outcome cached = Run({"--cache", "2"}, input);
+    EXPECT_EQ(cached.Out, plain.Out);
+    EXPECT_TRUE(cached.Out.starts_with("0\n1\n1\n2\n0\n2\n3\n")) << cached.Out;  // an assignment shows 0
+    EXPECT_EQ(cached.Status, 0);
+    // after a clear the cached statements must not reach the variables that went with it
+    EXPECT_EQ(Run({"--cache", "2"}, "x=x+1\nx\nCLS\nq=7\nx=x+1\nx\n").Out, "0\n1\n0\n0\n1\n");
+}
+
+TEST_F(KorvaneCli, CLocaleUsesAPoint) {
+    EXPECT_EQ(Run({"-e", "1/4", "-e", "10^15*4"}, "", "C").Out, "0.25\n4E+15\n");
+    EXPECT_EQ(Run({"-e", "1/4"}, "", std::nullopt).Out, "0.25\n");
+}
+
+TEST_F(KorvaneCli, CommaLocaleUsesACommaButJsonNumbersDoNot) {
+    std::string commaLocale;
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point == std::string(",")) {
+            commaLocale = name;
+            break;
+        }
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    if (commaLocale.empty()) GTEST_SKIP() << "no locale with a decimal comma is installed here";
+
+    EXPECT_EQ(Run({"-e", "1/4"}, "", commaLocale).Out, "0,25\n");
+    EXPECT_NE(Run({"--json", "-e", "1/4"}, "", commaLocale).Out.find("\"value\": \"0,25\", \"number\": 0.25,"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LineSplitter.h"
+
+namespace {
+
+// Splits text fed in blocks of blockSize bytes, so lines and CR LF pairs straddle the blocks.
+std::vector<std::string> Split(std::string_view text, size_t blockSize) {
+    std::vector<std::string> lines;
+    const auto collect = [&lines](std::string_view line) { lines.emplace_back(line); };
+    LineSplitter splitter;
+    for (size_t at = 0; at < text.size(); at += blockSize) splitter.Feed(text.substr(at, blockSize), collect);
+    splitter.Finish(collect);
+    return lines;
+}
+
+TEST(LineSplitter, CutsAtLfAndCrLfWhereverTheBlocksEnd) {
+    struct Case {
+        std::string_view Text;
+        std::vector<std::string> Lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\n", {""}},
+        {"\n\n", {"", ""}},
+        {"\r\n", {""}},
+        {"1+2", {"1+2"}},                               // no final line end
+        {"1+2\n", {"1+2"}},                             // no extra empty line
+        {"1+2\nx/5", {"1+2", "x/5"}},
+        {"1+2\r\nx/5\r\n", {"1+2", "x/5"}},
+        {"a\r\n\r\nb\n\nc", {"a", "", "b", "", "c"}},
+        {"a\r\nb\nc\r\n", {"a", "b", "c"}},             // mixed line ends
+        {"a\rb\n", {"a\rb"}},                           // a lone CR is no line end
+        {"a\r", {"a\r"}},
+        {"a\r\r\n", {"a\r"}},                           // only the CR before the LF goes
+        {"\xef\xbc\x91\xef\xbc\x8b\xef\xbc\x92\r\n", {"\xef\xbc\x91\xef\xbc\x8b\xef\xbc\x92"}},
+    };
+    for (const Case& c : cases) {
+        for (size_t blockSize = 1; blockSize <= c.Text.size() + 1; ++blockSize) {
+            EXPECT_EQ(Split(c.Text, blockSize), c.Lines) << '"' << c.Text << "\" in blocks of " << blockSize;
+        }
+    }
+}
+
+TEST(LineSplitter, CarriesLongLinesAcrossManyBlocks) {
+    const std::string longLine(100000, '1');
+    EXPECT_EQ(Split(longLine + "\r\n2\n" + longLine, 4096), (std::vector<std::string>{longLine, "2", longLine}));
+}
+
+}  // namespace
