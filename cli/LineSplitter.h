@@ -11,7 +11,8 @@ public:
     template <class OnLine>
     void Feed(std::string_view block, OnLine&& onLine) {
         size_t start = 0;
-        for (size_t end; (end = block.find('\n', start)) != std::string_view::npos; start = end + 1) {
+        size_t end;
+        while ((end = block.find('\n', start)) != std::string_view::npos) {
             const std::string_view piece = block.substr(start, end - start);
             if (Partial.empty()) {
                 onLine(WithoutCr(piece));
@@ -20,6 +21,7 @@ public:
                 onLine(WithoutCr(Partial));
                 Partial.clear();
             }
+            start = end + 1;
         }
         Partial += block.substr(start);
     }

@@ -2,7 +2,6 @@
 // Output collected in memory and written to a file descriptor in large pieces.
 
 #include <string>
-#include <string_view>
 
 class OutputBuffer {
 public:

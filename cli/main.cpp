@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
