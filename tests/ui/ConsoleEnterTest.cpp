@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ConsoleEnter.h"
+
+namespace {
+
+// The console as the text box holds it: one entry per line, lengths in UTF-16 units.
+size_t DocumentLength(const std::vector<std::u16string>& lines) {
+    size_t length = lines.empty() ? 0 : lines.size() - 1;
+    for (const auto& line : lines) length += line.size();
+    return length;
+}
+
+std::string Utf8(const std::u16string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+EnterAction Decide(const std::vector<std::u16string>& lines) {
+    return DecideEnter(lines.size(), DocumentLength(lines), [&](size_t i) { return Utf8(lines.at(i)); });
+}
+
+struct EvaluateCase {
+    const char* Name;
+    std::vector<std::u16string> Lines;
+    size_t Line;
+    const char* Statement;
+    size_t KeepCharacters;
+};
+
+TEST(ConsoleEnter, ChoosesTheLastLineOrTheNearestStatementAbove) {
+    const EvaluateCase cases[] = {
+        {"last line", {u"1+2"}, 0, "1+2", 3},
+        {"last line below earlier statements", {u"1+2", u"\u3000-> 3", u"", u"2*3"}, 3, "2*3", 14},
+        {"empty last line re-evaluates the statement above", {u"1+2", u"\u3000-> 3", u"", u""}, 0, "1+2", 3},
+        {"scan passes empty and result lines",
+         {u"a=1", u"", u"2*3", u"\u3000-> 6", u"", u"", u""},
+         2,
+         "2*3",
+         8},
+        {"last line that starts with the result prefix", {u"1+2", u"\u3000-> 3"}, 1, "->3", 9},
+        {"a CLS above the last line's statement is ignored", {u"CLS", u"4/2"}, 1, "4/2", 7},
+        {"CLS with a blank is a statement", {u" CLS"}, 0, "CLS", 4},
+        {"CLS with a blank, found by the scan", {u"CLS ", u""}, 0, "CLS", 4},
+        {"CLS= is a statement", {u"CLS="}, 0, "CLS", 4},
+        {"full-width line", {u"\uFF41\uFF1D\uFF11\uFF10\uFF0A\uFF12"}, 0, "a=10*2", 6},
+        {"blanks, tabs and a final equals sign", {u"a = 1\t+\u30002 ="}, 0, "a=1+2", 11},
+        {"only the last equals sign goes", {u"1+2=="}, 0, "1+2=", 5},
+        {"a line that cleaning empties", {u" \t"}, 0, "", 2},
+        {"characters outside the basic plane count twice",
+         {u"x=1 \U0001D465", u"\u3000-> 1", u""},
+         0,
+         "x=1\U0001D465",
+         6},
+        {"several statements on one line", {u"a=1:b=a+1"}, 0, "a=1:b=a+1", 9},
+    };
+    for (const auto& c : cases) {
+        const EnterAction action = Decide(c.Lines);
+        EXPECT_EQ(action.Kind, EnterKind::Evaluate) << c.Name;
+        EXPECT_EQ(action.Line, c.Line) << c.Name;
+        EXPECT_EQ(action.Statement, c.Statement) << c.Name;
+        EXPECT_EQ(action.KeepCharacters, c.KeepCharacters) << c.Name;
+    }
+}
+
+TEST(ConsoleEnter, ClsLineMetFirstClears) {
+    const std::vector<std::vector<std::u16string>> consoles = {
+        {u"CLS"},
+        {u"cls"},
+        {u"Cls"},
+        {u"1+2", u"\u3000-> 3", u"", u"cLs"},
+        {u"1+2", u"CLS", u"", u"\u3000-> 5", u""},
+    };
+    for (const auto& lines : consoles) EXPECT_EQ(Decide(lines).Kind, EnterKind::Clear) << Utf8(lines.back());
+}
+
+TEST(ConsoleEnter, ScanStopsAtTheFirstStatementBeforeAnyClsAboveIt) {
+    const EnterAction action = Decide({u"CLS", u"1+2", u"\u3000-> 3", u""});
+    EXPECT_EQ(action.Kind, EnterKind::Evaluate);
+    EXPECT_EQ(action.Statement, "1+2");
+}
+
+TEST(ConsoleEnter, NothingToEvaluateLeavesTheLineBreakToTheTextBox) {
+    const std::vector<std::vector<std::u16string>> consoles = {
+        {},
+        {u""},
+        {u"", u"", u""},
+        {u"\u3000-> 3", u""},
+    };
+    for (const auto& lines : consoles)
+        EXPECT_EQ(Decide(lines).Kind, EnterKind::LineBreakOnly) << lines.size();
+}
+
+TEST(ConsoleEnter, ReadsOnlyTheLinesFromTheChosenOneDown) {
+    std::vector<size_t> read;
+    DecideEnter(100000, 1000000, [&](size_t i) {
+        read.push_back(i);
+        return i == 99997 ? std::string("1+2") : std::string();
+    });
+    EXPECT_EQ(read, (std::vector<size_t>{99999, 99998, 99997}));
+}
+
+TEST(ConsoleEnter, ResultAppendixIsTheResultLineBetweenLineBreaks) {
+    EXPECT_EQ(ResultAppendix("3"), "\n\u3000-> 3\n");
+    EXPECT_EQ(ResultAppendix("-1E+15"), "\n\u3000-> -1E+15\n");
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "ConsoleEnter.h"
+
+#include "LineCleaning.h"
+#include "Utf8.h"
+
+namespace {
+
+size_t Utf16Length(std::string_view text) {
+    size_t units = 0;
+    for (size_t at = 0; at < text.size();) {
+        const DecodedChar d = DecodeUtf8(text, at);
+        units += d.Code > 0xFFFF ? 2 : 1;
+        at += d.Length;
+    }
+    return units;
+}
+
+EnterAction Evaluate(size_t line, std::string_view text, size_t keepCharacters) {
+    return {EnterKind::Evaluate, line, CleanLine(text), keepCharacters};
+}
+
+}  // namespace
+
+EnterAction DecideEnter(size_t lineCount, size_t documentLength,
+                        const std::function<std::string(size_t)>& lineAt) {
+    if (lineCount == 0) return {};
+    const std::string last = lineAt(lineCount - 1);
+    if (!last.empty() && !IsClsLine(last)) return Evaluate(lineCount - 1, last, documentLength);
+
+    // Characters of the lines below the one looked at, with the line break before each.
+    size_t dropped = 0;
+    for (size_t i = lineCount; i-- > 0;) {
+        const std::string line = i == lineCount - 1 ? last : lineAt(i);
+        if (IsClsLine(line)) return {EnterKind::Clear, 0, {}, 0};
+        if (!line.empty() && !line.starts_with(ResultPrefix))
+            return Evaluate(i, line, documentLength - dropped);
+        dropped += Utf16Length(line) + 1;
+    }
+    return {};
+}
+
+std::string ResultAppendix(std::string_view numberText) {
+    std::string appendix = "\n";
+    appendix += ResultPrefix;
+    appendix += numberText;
+    appendix += '\n';
+    return appendix;
+}
