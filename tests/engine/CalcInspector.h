@@ -9,6 +9,7 @@ struct CalcInspector {
     static double ApplyOperator(Calc& calc, int32_t code, double left, double right) {
         return calc.ApplyOperator(code, left, right);
     }
+    static double Evaluate(Calc& calc, const TokenQueue& queue) { return calc.EvaluatePostfix(queue); }
     static double ApplyFunction(Calc& calc, int32_t code, double x) { return calc.ApplyFunction(code, x); }
     static std::string Normalize(std::string_view statement) {
         std::string normalized;
