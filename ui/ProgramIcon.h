@@ -1,0 +1,5 @@
+#pragma once
+#include <QIcon>
+
+// The window icon of every Korvane window, drawn from icons/korvane.svg at the usual icon sizes.
+QIcon ProgramIcon();

@@ -1,0 +1,19 @@
+#pragma once
+// The options dialog's font-size boxes: what may be typed into them and what apply accepts.
+
+#include <cstdint>
+#include <string_view>
+
+// A typed character, its code taken as a signed 16-bit number: control characters (below 32, every
+// negative code included) and the digits pass; space, punctuation, ".", "-", letters and all else are refused.
+bool SizeBoxKeyPasses(int16_t characterCode);
+
+// A size is a number from 1 to 100, read as the user's locale writes numbers; fractions are fine.
+bool IsValidFontSize(std::string_view text);
+
+struct SizeBoxCheck {
+    bool text1Valid = false;
+    bool text2Valid = false;
+    bool BothValid() const { return text1Valid && text2Valid; }
+};
+SizeBoxCheck CheckSizeBoxes(std::string_view text1, std::string_view text2);
