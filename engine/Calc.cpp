@@ -40,11 +40,8 @@ double Calc::Calculation(std::string_view buf) {
         RanFromCache = true;
     } else {
         RanFromCache = false;
-        InfixQueue.Count = 0;
-        InfixQueue.Tokens.clear();
-        InfixQueue.Texts.clear();
+        InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
         PostfixQueue.Count = 0;
-        PostfixQueue.Tokens.clear();
         ErrorMessage_ = CheckParentheses(s);
         if (!ErrorMessage_.empty()) return 0.0;
         ErrorMessage_ = Tokenize(s, InfixQueue);

@@ -58,10 +58,22 @@ private:
     static void Normalize(std::string_view statement, std::string& normalized);
     static std::string CheckParentheses(std::string_view s);
 
-    // Token queues
-    static TokenQueue NewQueue();
-    static void PushToken(TokenQueue& queue, const Token& token);
-    Token PopToken(TokenQueue& queue);
+    // Token queues as stacks; a pop from an empty one gives a zero token and the message.
+    static void PushToken(TokenQueue& queue, const Token& token) {
+        const size_t slot = static_cast<size_t>(queue.Count++);
+        if (slot < queue.Tokens.size()) {
+            queue.Tokens[slot] = token;  // reuse a slot left by a pop
+        } else {
+            queue.Tokens.push_back(token);
+        }
+    }
+    Token PopToken(TokenQueue& queue) {
+        if (queue.Count == 0) {
+            ErrorMessage_ = "スタックの中身がありません";
+            return Token{};
+        }
+        return queue.Tokens[static_cast<size_t>(--queue.Count)];
+    }
 
     // The stages of a statement
     std::string Tokenize(const std::string& s, TokenQueue& infix);
