@@ -1,0 +1,410 @@
+#include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <memory>
+
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Settings.h"
+#include "Twips.h"
+
+namespace {
+
+class Form1Test : public testing::Test {
+protected:
+    void TearDown() override {
+        if (window) window->hide();
+    }
+
+    void Open() {
+        window = std::make_unique<Form1>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    template <typename T>
+    T* Child(const char* name) const {
+        T* child = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QPlainTextEdit* Console() const { return Child<QPlainTextEdit>("Text1"); }
+    QListView* List() const { return Child<QListView>("List1"); }
+    QWidget* Bar() const { return Child<QWidget>("Image1"); }
+    QAction* Action(const char* name) const { return Child<QAction>(name); }
+    QString Status() const { return Child<QLabel>("StatusText")->text(); }
+    QString Error() const { return Child<QLabel>("ErrorField")->text(); }
+    QString Text() const { return Console()->toPlainText(); }
+
+    QStringList Rows() const {
+        QStringList rows;
+        const auto* model = List()->model();
+        for (int row = 0; row < model->rowCount(); ++row) rows << model->index(row, 0).data().toString();
+        return rows;
+    }
+
+    void Type(const QString& text) const { QTest::keyClicks(Console(), text); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::keyClick(Console(), key, modifiers);
+    }
+    void Enter() const { Key(Qt::Key_Return); }
+
+    void SelectRow(int row) const {
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(row));
+    }
+    QPoint RowCentre(int row) const { return List()->visualRect(List()->model()->index(row, 0)).center(); }
+    void RightPress(int row) const {
+        QTest::mousePress(List()->viewport(), Qt::RightButton, {}, RowCentre(row));
+    }
+    int SelectedRow() const {
+        const auto rows = List()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+    void DragBar(Qt::MouseButtons buttons, int y) const {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, y), Bar()->mapToGlobal(QPointF(5, y)), Qt::NoButton,
+                         buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(Bar(), &move);
+    }
+
+    float OuterHeightTwips() const {
+        return static_cast<float>(PixelsToTwips(window->frameGeometry().height()));
+    }
+    float TwipsOf(int pixels) const { return static_cast<float>(PixelsToTwips(pixels)); }
+
+    static void WriteConfig(const QByteArray& text) {
+        QFile file(QStringLiteral("config.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    static QStringList ConfigLines() {
+        QFile file(QStringLiteral("config.ini"));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    std::unique_ptr<Form1> window;
+};
+
+const QString R = QStringLiteral("\u3000-> ");
+
+TEST_F(Form1Test, EnterWritesTheResultLineAndReEvaluatesFromAnEmptyLine) {
+    Open();
+    Type("1+2");
+    Enter();
+    EXPECT_EQ(Text(), "1+2\n" + R + "3\n\n");
+    EXPECT_EQ(Status(), "1+2 = 3");
+    EXPECT_TRUE(Console()->textCursor().atEnd());
+
+    Type("2*3");
+    Enter();
+    const QString twoResults = "1+2\n" + R + "3\n\n2*3\n" + R + "6\n\n";
+    EXPECT_EQ(Text(), twoResults);
+    EXPECT_EQ(Status(), "2*3 = 6");
+
+    Enter();
+    EXPECT_EQ(Text(), twoResults);
+    EXPECT_TRUE(Console()->textCursor().atEnd());
+}
+
+TEST_F(Form1Test, EnterEvaluatesTheLastLineWhereverTheCaretIs) {
+    Open();
+    Type("1+2");
+    Enter();
+    Type("3+4");
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Enter();
+    EXPECT_EQ(Text(), "1+2\n" + R + "3\n\n3+4\n" + R + "7\n\n");
+    EXPECT_TRUE(Console()->textCursor().atEnd());
+}
+
+TEST_F(Form1Test, EnterWithNothingToEvaluateInsertsAPlainLineBreakAtTheCaret) {
+    Open();
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Text(), "\n");
+    EXPECT_EQ(Console()->document()->blockCount(), 2);
+    EXPECT_EQ(Status(), "");
+}
+
+TEST_F(Form1Test, FullWidthLineIsEvaluatedAndShownAsTyped) {
+    Open();
+    Console()->insertPlainText(QStringLiteral("ａ＝１０＊２"));
+    Enter();
+    EXPECT_EQ(Text(), QStringLiteral("ａ＝１０＊２\n") + R + "0\n\n");  // an assignment's value is 0
+    EXPECT_EQ(Status(), "a=10*2 = 0");
+    EXPECT_EQ(Rows().value(2), "a = 20");
+}
+
+TEST_F(Form1Test, EscapeEmptiesTheConsoleOnlyAndUndoBringsTheTextBack) {
+    Open();
+    Type("x=5");
+    Enter();
+    Type("x+1");
+    const QString before = Text();
+    const QStringList rows = Rows();
+
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Status(), "x=5 = 0");
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(Form1Test, UndoTakesBackAWholeEvaluation) {
+    Open();
+    Type("1+2");
+    Enter();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "1+2");
+}
+
+TEST_F(Form1Test, ClsLineAndClearCommandResetConsoleAndVariables) {
+    Open();
+    const QStringList fresh = Rows();
+    ASSERT_EQ(fresh, (QStringList{"pi = 3.1415926535", "e = 2.718281828", ""}));
+
+    Type("x=5");
+    Enter();
+    EXPECT_EQ(Rows(), (QStringList{"pi = 3.1415926535", "e = 2.718281828", "x = 5", ""}));
+    Type("cls");
+    Enter();
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Rows(), fresh);
+    EXPECT_EQ(Status(), "x=5 = 0");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "x=5\n" + R + "0\n\ncls");
+
+    Enter();  // the text says CLS again
+    Type("y=1:y+1");
+    Enter();
+    Action("clear")->trigger();
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Rows(), fresh);
+    EXPECT_EQ(Status(), "y=1:y+1 = 2");
+}
+
+TEST_F(Form1Test, ErrorFieldShowsTheEngineMessageOfTheLastEvaluation) {
+    Open();
+    Type("1/0+5");
+    Enter();
+    EXPECT_EQ(Error(), QStringLiteral("０で除算しました"));
+    EXPECT_TRUE(Status().startsWith("1/0+5 = "));
+    Type("1+1");
+    Enter();
+    EXPECT_EQ(Error(), "");
+
+    Type("1/0");
+    Enter();
+    Action("clear")->trigger();
+    EXPECT_EQ(Error(), "");
+}
+
+TEST_F(Form1Test, SelectingARowShowsItsTextAndARefillClearsTheSelection) {
+    Open();
+    Action("viewHensu")->trigger();
+    SelectRow(1);
+    EXPECT_EQ(Status(), "e = 2.718281828");
+    SelectRow(2);
+    EXPECT_EQ(Status(), "");
+
+    Type("x=1");
+    Enter();
+    EXPECT_EQ(SelectedRow(), -1);
+}
+
+TEST_F(Form1Test, PopUpCopiesTheSelectedNameAndNeverChangesTheSelection) {
+    Open();
+    Action("viewHensu")->trigger();
+    auto* popup = Child<QMenu>("mnEdit");
+    QAction* copy = Action("mnCopy");
+
+    RightPress(0);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_FALSE(copy->isEnabled()) << "no row selected";
+    EXPECT_EQ(SelectedRow(), -1);
+    popup->hide();
+
+    SelectRow(0);
+    RightPress(1);
+    EXPECT_EQ(SelectedRow(), 0);
+    EXPECT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "pi ");
+    popup->hide();
+
+    SelectRow(2);
+    RightPress(2);
+    EXPECT_FALSE(copy->isEnabled()) << "the empty row";
+    popup->hide();
+}
+
+TEST_F(Form1Test, MenusCarryTheirCaptionsAndNoShortcuts) {
+    Open();
+    QStringList titles;
+    for (QAction* menu : window->menuBar()->actions()) titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"メニュー(&M)", "表示(&V)", "ヘルプ(&H)"}));
+
+    const std::pair<const char*, const char*> items[] = {
+        {"clear", "クリア(&C)"},           {"finish", "終了(&X)"},
+        {"viewHensu", "変数表示(&C)"},     {"wConfig", "オプション(&O)"},
+        {"version", "バージョン情報(&V)"}, {"mnCopy", "コピー"},
+    };
+    for (const auto& [name, caption] : items) {
+        EXPECT_EQ(Action(name)->text(), QString::fromUtf8(caption));
+        EXPECT_TRUE(Action(name)->shortcut().isEmpty()) << name;
+    }
+    EXPECT_EQ(Child<QMenu>("mnEdit")->title(), "編集");
+    EXPECT_FALSE(Action("viewHensu")->isChecked());
+    EXPECT_EQ(window->windowTitle(), "Korvane");
+    EXPECT_EQ(window->focusWidget(), Console());
+}
+
+TEST_F(Form1Test, StartsWithoutConfigAsA5000TwipsWindowWithThePanelHidden) {
+    Open();
+    const QRect outer = window->frameGeometry();
+    EXPECT_EQ(outer.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(outer.size(), QSize(TwipsToPixels(5000), TwipsToPixels(5000)));
+    EXPECT_FALSE(List()->isVisible());
+    EXPECT_EQ(Console()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(Console()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(Console()->font().pointSizeF(), 11);
+    EXPECT_EQ(List()->font().pointSizeF(), 11);
+    // The console reaches to 1100 twips above the outer bottom edge.
+    EXPECT_NEAR(TwipsOf(Console()->height()), OuterHeightTwips() - 1100, 15);
+}
+
+TEST_F(Form1Test, StartsWithThePanelAndAListHeightThatFits) {
+    WriteConfig("ListViewFlag=1\r\nListHeight=6000\r\nWindowWidth=5000\r\nWindowHeight=5000\r\n");
+    Open();
+    EXPECT_TRUE(Action("viewHensu")->isChecked());
+    EXPECT_TRUE(List()->isVisible());
+    EXPECT_EQ(AsTwips(ProgramSettings.ListHeight), 1500);
+}
+
+TEST_F(Form1Test, AppliesColoursWithRedInTheLowByteAndFractionalFontSizes) {
+    WriteConfig(
+        "WindowColor1=255\r\nFontColor1=65280\r\nFontSize1=10.5\r\nWindowColor2=16711680\r\n"
+        "FontColor2=8421504\r\nFontSize2=14\r\n");
+    Open();
+    EXPECT_EQ(Console()->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(Console()->palette().color(QPalette::Text), QColor(0, 255, 0));
+    EXPECT_EQ(Console()->font().pointSizeF(), 10.5);
+    EXPECT_EQ(List()->palette().color(QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(List()->palette().color(QPalette::Text), QColor(128, 128, 128));
+    EXPECT_EQ(List()->font().pointSizeF(), 14);
+}
+
+TEST_F(Form1Test, PanelToggleFollowsTheCheckMarkAndPlacesTheList) {
+    Open();
+    QAction* toggle = Action("viewHensu");
+    toggle->trigger();
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_EQ(AsNumber(ProgramSettings.ListViewFlag), 1);
+    EXPECT_TRUE(List()->isVisible());
+    EXPECT_EQ(List()->y(), Bar()->geometry().bottom() + 1);
+    EXPECT_NEAR(TwipsOf(List()->geometry().bottom() + 1), OuterHeightTwips() - 1000, 15);
+
+    toggle->trigger();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(AsNumber(ProgramSettings.ListViewFlag), 0);
+    EXPECT_FALSE(List()->isVisible());
+    EXPECT_EQ(Bar()->y(), Console()->height());
+}
+
+TEST_F(Form1Test, DraggingTheBarWithTheLeftButtonMovesTheListTop) {
+    Open();
+    Action("viewHensu")->trigger();
+    const int barTop = Bar()->y();
+
+    DragBar(Qt::LeftButton | Qt::RightButton, -30);
+    EXPECT_EQ(Bar()->y(), barTop);
+
+    DragBar(Qt::LeftButton, -30);
+    EXPECT_EQ(AsTwips(ProgramSettings.ListHeight), OuterHeightTwips() - TwipsOf(barTop - 30));
+    EXPECT_EQ(List()->y(), barTop - 30);
+    EXPECT_EQ(Bar()->geometry().bottom() + 1, barTop - 30);
+
+    const float listHeight = AsTwips(ProgramSettings.ListHeight);
+    const int withinLimit = window->frameGeometry().height() - TwipsToPixels(1100) - Bar()->y();
+    DragBar(Qt::LeftButton, withinLimit);
+    EXPECT_EQ(AsTwips(ProgramSettings.ListHeight), listHeight);
+}
+
+TEST_F(Form1Test, ExitCommandSavesTheSettingsAndTheOuterGeometry) {
+    Open();
+    Action("viewHensu")->trigger();
+    Action("finish")->trigger();
+    const QStringList lines = ConfigLines();
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[6], "ListViewFlag=1");
+    EXPECT_EQ(lines[8], "WindowX=0");
+    EXPECT_EQ(lines[9], "WindowY=0");
+    const QString outerHeight = QString::number(TwipsToPixels(5000) * 1440.0 / LogicalDpi(), 'g', 7);
+    EXPECT_EQ(lines[11], "WindowHeight=" + outerHeight);
+}
+
+TEST_F(Form1Test, UsersCloseSavesAndAnyOtherCloseDoesNot) {
+    Open();
+    window->close();
+    EXPECT_FALSE(QFile::exists("config.ini"));
+
+    Open();
+    QCloseEvent userClose;
+    QSpontaneKeyEvent::setSpontaneous(&userClose);
+    QCoreApplication::instance()->notify(window.get(), &userClose);
+    EXPECT_EQ(ConfigLines().size(), 12);
+}
+
+TEST_F(Form1Test, DialogsAreModelessAndShownOnceUntilClosed) {
+    Open();
+    Action("wConfig")->trigger();
+    Action("wConfig")->trigger();
+    auto options = [] {
+        QList<Form2*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<Form2*>(w)) found << dialog;
+        return found;
+    };
+    ASSERT_EQ(options().size(), 1);
+    Form2* dialog = options().first();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+
+    ProgramSettings.WindowColor1 = int64_t{255};
+    ProgramSettings.FontSize2 = std::string("20");
+    emit dialog->applied();
+    EXPECT_EQ(Console()->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(List()->font().pointSizeF(), 20);
+
+    Type("2+2");  // the window stays usable beside the dialog
+    Enter();
+    EXPECT_EQ(Status(), "2+2 = 4");
+
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(options().isEmpty());
+    Action("wConfig")->trigger();
+    EXPECT_EQ(options().size(), 1);
+
+    Action("version")->trigger();
+    Action("version")->trigger();
+    int about = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) about += qobject_cast<Form3*>(w) && w->isVisible();
+    EXPECT_EQ(about, 1);
+}
+
+}  // namespace

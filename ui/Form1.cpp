@@ -1,0 +1,388 @@
+#include "Form1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QTextBlock>
+
+#include "ConsoleEnter.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Layout.h"
+#include "NumberText.h"
+#include "ProgramIcon.h"
+#include "Twips.h"
+
+namespace {
+
+constexpr double StatusBarHeight = 375;
+
+float Twips(int pixels, const QWidget* widget) { return static_cast<float>(PixelsToTwips(pixels, widget)); }
+
+// Converted by edges, so that the bar and the list meet without a gap or an overlap.
+QRect PixelRect(const TwipsBox& box, const QWidget* widget) {
+    const int left = TwipsToPixels(box.Left, widget);
+    const int top = TwipsToPixels(box.Top, widget);
+    return QRect(left, top, TwipsToPixels(box.Left + box.Width, widget) - left,
+                 TwipsToPixels(box.Top + box.Height, widget) - top);
+}
+
+// Red in the low byte, then green, then blue.
+QColor AsQColor(const SettingValue& value) {
+    const auto rgb = static_cast<uint32_t>(AsColour(value));
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+void ApplyColoursAndSize(QWidget* box, const SettingValue& background, const SettingValue& text,
+                         const SettingValue& size) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, AsQColor(background));
+    palette.setColor(QPalette::Text, AsQColor(text));
+    box->setPalette(palette);
+    if (const auto points = AsNumber(size); points && *points > 0) {
+        QFont font = box->font();
+        font.setPointSizeF(*points);
+        box->setFont(font);
+    }
+}
+
+bool IsRightButtonEvent(const QEvent* event) {
+    const auto type = event->type();
+    return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+            type == QEvent::MouseButtonDblClick) &&
+           static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+}
+
+void ShowModeless(QDialog* dialog) {
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Korvane"));
+    setWindowIcon(ProgramIcon());
+    BuildControls();
+    BuildMenus();
+    LoadWindowSettings();
+}
+
+// The dialogs have no owner, so they go with the window.
+Form1::~Form1() {
+    delete OptionsDialog.data();
+    delete AboutDialog.data();
+}
+
+void Form1::BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    Text1 = new QPlainTextEdit(client);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setGeometry(TwipsRect(0, 0, 5175, 3375, this));
+    Text1->installEventFilter(this);
+
+    Image1 = new QWidget(client);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setCursor(Qt::SizeVerCursor);
+    Image1->installEventFilter(this);
+
+    List1 = new QListView(client);
+    List1->setObjectName(QStringLiteral("List1"));
+    ListRows = new QStringListModel(List1);
+    List1->setModel(ListRows);
+    List1->setUniformItemSizes(true);  // keeps a refill of thousands of rows instant
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setContextMenuPolicy(Qt::PreventContextMenu);
+    List1->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    List1->viewport()->installEventFilter(this);
+    List1->hide();
+    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Form1::ShowSelectedRow);
+
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(TwipsToPixels(StatusBarHeight, this));
+    // Ignored widths: a long statement or message must not widen the window.
+    StatusText = new QLabel(bar);
+    StatusText->setObjectName(QStringLiteral("StatusText"));
+    StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(StatusText, 2);
+    ErrorField = new QLabel(bar);
+    ErrorField->setObjectName(QStringLiteral("ErrorField"));
+    ErrorField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ErrorField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->addPermanentWidget(ErrorField, 1);
+
+    setTabOrder(Text1, List1);
+    Text1->setFocus();
+}
+
+void Form1::BuildMenus() {
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("メニュー(&M)"));
+    menu->setObjectName(QStringLiteral("menu"));
+    QAction* clear = menu->addAction(QStringLiteral("クリア(&C)"));
+    clear->setObjectName(QStringLiteral("clear"));
+    connect(clear, &QAction::triggered, this, &Form1::ClearCommand);
+    menu->addSeparator()->setObjectName(QStringLiteral("border1"));
+    QAction* finish = menu->addAction(QStringLiteral("終了(&X)"));
+    finish->setObjectName(QStringLiteral("finish"));
+    connect(finish, &QAction::triggered, this, &Form1::SaveAndQuit);
+
+    QMenu* config = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    config->setObjectName(QStringLiteral("config"));
+    viewHensu = config->addAction(QStringLiteral("変数表示(&C)"));
+    viewHensu->setObjectName(QStringLiteral("viewHensu"));
+    viewHensu->setCheckable(true);
+    connect(viewHensu, &QAction::triggered, this, &Form1::ToggleVariablePanel);
+    config->addSeparator()->setObjectName(QStringLiteral("border2"));
+    QAction* wConfig = config->addAction(QStringLiteral("オプション(&O)"));
+    wConfig->setObjectName(QStringLiteral("wConfig"));
+    connect(wConfig, &QAction::triggered, this, &Form1::ShowOptions);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->setObjectName(QStringLiteral("help"));
+    QAction* version = help->addAction(QStringLiteral("バージョン情報(&V)"));
+    version->setObjectName(QStringLiteral("version"));
+    connect(version, &QAction::triggered, this, &Form1::ShowVersion);
+
+    // Never in the menu bar: the variable list's pop-up.
+    mnEdit = new QMenu(QStringLiteral("編集"), this);
+    mnEdit->setObjectName(QStringLiteral("mnEdit"));
+    mnCopy = mnEdit->addAction(QStringLiteral("コピー"));
+    mnCopy->setObjectName(QStringLiteral("mnCopy"));
+    connect(mnCopy, &QAction::triggered, this, &Form1::CopySelectedName);
+}
+
+void Form1::LoadWindowSettings() {
+    ProgramSettings = StartupSettings();
+    RepairForStartup(ProgramSettings);
+
+    move(TwipsToPixels(AsTwips(ProgramSettings.WindowX), this),
+         TwipsToPixels(AsTwips(ProgramSettings.WindowY), this));
+    const QSize outer(TwipsToPixels(AsTwips(ProgramSettings.WindowWidth), this),
+                      TwipsToPixels(AsTwips(ProgramSettings.WindowHeight), this));
+    resize(outer);
+    PendingOuterSize = outer;
+
+    ApplyAppearance();
+
+    if (AsNumber(ProgramSettings.ListViewFlag) == 1) {
+        viewHensu->setChecked(true);
+        if (Twips(frameGeometry().height(), this) < AsTwips(ProgramSettings.ListHeight)) {
+            ProgramSettings.ListHeight = int64_t{1500};
+        }
+        LayoutPass();
+    }
+}
+
+void Form1::ApplyAppearance() {
+    ApplyColoursAndSize(Text1, ProgramSettings.WindowColor1, ProgramSettings.FontColor1,
+                        ProgramSettings.FontSize1);
+    ApplyColoursAndSize(List1, ProgramSettings.WindowColor2, ProgramSettings.FontColor2,
+                        ProgramSettings.FontSize2);
+}
+
+// The size is asked for as the outer size, but the frame is known only once the window system has
+// decorated the window: then the client size is set again so that the outer size is the one asked for.
+void Form1::MatchOuterSize() {
+    if (!PendingOuterSize || !isVisible()) return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isNull()) return;
+    const QSize client = *PendingOuterSize - frame;
+    PendingOuterSize.reset();
+    resize(client);
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    MatchOuterSize();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    MatchOuterSize();
+    LayoutPass();
+}
+
+void Form1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    MatchOuterSize();
+}
+
+// Outer size in twips, controls placed in the client area below the menu bar (the central widget), as the
+// layout's margins expect; what reaches below the client area is hidden by the status bar's edge.
+void Form1::LayoutPass() {
+    const QRect outer = frameGeometry();
+    const auto placement = LayoutControls({Twips(outer.height(), this), Twips(outer.width(), this),
+                                           AsTwips(ProgramSettings.ListHeight), viewHensu->isChecked(),
+                                           Twips(Text1->height(), this)});
+    if (!placement) return;
+    Text1->setGeometry(PixelRect(placement->Console, this));
+    Image1->setGeometry(PixelRect(placement->Bar, this));
+    List1->setGeometry(PixelRect(placement->List, this));
+    List1->setVisible(placement->ListShown);
+    ListView();
+}
+
+void Form1::ListView() {
+    const QString listing = QString::fromStdString(Engine.getHensuu());
+    ListRows->setStringList(listing.isEmpty() ? QStringList() : listing.split(u'@'));
+}
+
+void Form1::ClearCommand() {
+    EmptyConsole();
+    Engine.Class_Initialize();
+    ListView();
+    ErrorField->clear();  // the message belonged to variables that are gone
+}
+
+// Through a cursor, so that undo brings the text back.
+void Form1::EmptyConsole() {
+    QTextCursor cursor(Text1->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier) return false;
+        if (key->key() == Qt::Key_Escape) {
+            EmptyConsole();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) return ConsoleEnter(key);
+        return false;
+    }
+    if (watched == List1->viewport() && IsRightButtonEvent(event)) {
+        if (event->type() == QEvent::MouseButtonPress) ListRightButton(static_cast<QMouseEvent*>(event));
+        return true;  // the pop-up acts on the row already selected
+    }
+    if (watched == Image1) {
+        if (event->type() == QEvent::MouseMove) SplitterMove(static_cast<QMouseEvent*>(event));
+        return event->type() == QEvent::MouseButtonPress;  // accepted, so the bar keeps the pointer
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// True when the key was used up; otherwise the text box inserts its line break at the caret.
+bool Form1::ConsoleEnter(QKeyEvent* key) {
+    const QTextDocument* document = Text1->document();
+    const EnterAction action =
+        DecideEnter(static_cast<size_t>(document->blockCount()),
+                    static_cast<size_t>(document->characterCount() - 1), [document](size_t i) {
+                        return document->findBlockByNumber(static_cast<int>(i)).text().toStdString();
+                    });
+    if (action.Kind == EnterKind::LineBreakOnly) {
+        key->setModifiers(key->modifiers() & ~Qt::ShiftModifier);  // a new line, never a soft line break
+        return false;
+    }
+    if (action.Kind == EnterKind::Clear) {
+        ClearCommand();
+        return true;
+    }
+
+    const std::string number = NumberText(Engine.MCalculation(action.Statement));
+    // Only the end of the document changes, in one undo step that includes the key's line break.
+    QTextCursor cursor(Text1->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(static_cast<int>(action.KeepCharacters));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.insertText(QString::fromStdString(ResultAppendix(number)) + u'\n');
+    cursor.endEditBlock();
+    Text1->setTextCursor(cursor);
+    Text1->ensureCursorVisible();
+
+    ListView();
+    StatusText->setText(QString::fromStdString(action.Statement + " = " + number));
+    ErrorField->setText(QString::fromStdString(Engine.ErrorMessage()));
+    return true;
+}
+
+QString Form1::SelectedRowText() const {
+    const QModelIndexList selected = List1->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : selected.first().data().toString();
+}
+
+void Form1::ShowSelectedRow() {
+    if (List1->selectionModel()->hasSelection()) StatusText->setText(SelectedRowText());
+}
+
+void Form1::ListRightButton(const QMouseEvent* press) {
+    mnCopy->setEnabled(!SelectedRowText().isEmpty());
+    mnEdit->popup(press->globalPosition().toPoint());
+}
+
+void Form1::CopySelectedName() {
+    const QString row = SelectedRowText();
+    QGuiApplication::clipboard()->setText(row.left(row.indexOf(u'=')));
+}
+
+void Form1::ToggleVariablePanel() {
+    ProgramSettings.ListViewFlag = int64_t{viewHensu->isChecked() ? 1 : 0};
+    LayoutPass();
+}
+
+void Form1::SplitterMove(const QMouseEvent* move) {
+    const int buttons =
+        static_cast<int>(move->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
+    const auto listHeight =
+        DragListHeight(buttons, Twips(Image1->y(), this), Twips(qRound(move->position().y()), this),
+                       Twips(frameGeometry().height(), this));
+    if (!listHeight) return;
+    ProgramSettings.ListHeight = *listHeight;
+    LayoutPass();
+}
+
+void Form1::ShowOptions() {
+    if (!OptionsDialog) {
+        OptionsDialog = new Form2();
+        connect(OptionsDialog, &Form2::applied, this, &Form1::ApplyAppearance);
+    }
+    ShowModeless(OptionsDialog);
+}
+
+void Form1::ShowVersion() {
+    if (!AboutDialog) AboutDialog = new Form3();
+    ShowModeless(AboutDialog);
+}
+
+// The user's close saves like the exit command; any other close (the program's own, the session's end)
+// goes ahead without saving.
+void Form1::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        event->ignore();
+        SaveAndQuit();
+        return;
+    }
+    if (OptionsDialog) OptionsDialog->close();
+    if (AboutDialog) AboutDialog->close();
+    QMainWindow::closeEvent(event);
+}
+
+// Ends the program whether or not the file could be written.
+void Form1::SaveAndQuit() {
+    SaveSettings(ProgramSettings, OuterGeometry());
+    QCoreApplication::exit(0);
+}
+
+WindowGeometry Form1::OuterGeometry() const {
+    const QRect outer = frameGeometry();
+    return {Twips(outer.x(), this), Twips(outer.y(), this), Twips(outer.width(), this),
+            Twips(outer.height(), this)};
+}

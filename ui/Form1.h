@@ -1,0 +1,78 @@
+#pragma once
+// The calculator window: the console, the splitter bar, the variable list, the status bar and the menus.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <optional>
+
+#include "Calc.h"
+#include "Settings.h"
+
+class Form2;
+class Form3;
+class QAction;
+class QLabel;
+class QListView;
+class QMenu;
+class QMouseEvent;
+class QPlainTextEdit;
+class QStringListModel;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Loads ProgramSettings (config.ini or the defaults) and applies them to the window.
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    void ListView();      // refills the variable list from the engine
+    void ClearCommand();  // empty console, variables back to pi and e
+    void LayoutPass();    // places console, bar and list for the current size and panel state
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void LoadWindowSettings();
+    void ApplyAppearance();
+    void MatchOuterSize();
+
+    bool ConsoleEnter(QKeyEvent* key);
+    void EmptyConsole();
+    void ShowSelectedRow();
+    void ListRightButton(const QMouseEvent* press);
+    void CopySelectedName();
+    QString SelectedRowText() const;
+    void ToggleVariablePanel();
+    void SplitterMove(const QMouseEvent* move);
+    void ShowOptions();
+    void ShowVersion();
+    void SaveAndQuit();
+    WindowGeometry OuterGeometry() const;
+
+    Calc Engine;
+
+    QPlainTextEdit* Text1 = nullptr;
+    QWidget* Image1 = nullptr;
+    QListView* List1 = nullptr;
+    QStringListModel* ListRows = nullptr;
+    QLabel* StatusText = nullptr;
+    QLabel* ErrorField = nullptr;
+
+    QAction* viewHensu = nullptr;
+    QMenu* mnEdit = nullptr;
+    QAction* mnCopy = nullptr;
+
+    QPointer<Form2> OptionsDialog;
+    QPointer<Form3> AboutDialog;
+
+    // The outer size asked for at start-up, applied again once the window system reports the frame.
+    std::optional<QSize> PendingOuterSize;
+};
