@@ -69,7 +69,7 @@ struct Engines {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto engines = std::make_unique<Engines>();
-    if (++engines->runs > 5000) engines = std::make_unique<Engines>();  // keep the store from growing forever
+    if (++engines->runs > 500) engines = std::make_unique<Engines>();  // keep the store from growing forever
 
     std::string_view input(reinterpret_cast<const char*>(data), size);
     while (!input.empty()) {
