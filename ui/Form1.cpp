@@ -222,8 +222,9 @@ void Form1::moveEvent(QMoveEvent* event) {
     MatchOuterSize();
 }
 
-// Outer size in twips, controls placed in the client area below the menu bar (the central widget), as the
-// layout's margins expect; what reaches below the client area is hidden by the status bar's edge.
+// Measured against the outer size and placed below the menu bar (in the central widget), as the margins
+// expect: they leave room for a frame, a title bar and the status bar. Where the window system draws a
+// thinner frame than that, a band stays free above the status bar.
 void Form1::LayoutPass() {
     const QRect outer = frameGeometry();
     const auto placement = LayoutControls({Twips(outer.height(), this), Twips(outer.width(), this),

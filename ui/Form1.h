@@ -11,6 +11,7 @@
 class Form2;
 class Form3;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QListView;
 class QMenu;
