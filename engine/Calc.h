@@ -115,5 +115,5 @@ private:
     const std::vector<std::string>& RunTexts() const { return RanFromCache ? CachedRunTexts : InfixQueue.Texts; }
 
     TokenQueue OperatorStack;  // scratch, kept to reuse its storage
-    TokenQueue ValueStack;
+    std::vector<Token> ValueStack;
 };

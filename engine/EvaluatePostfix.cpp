@@ -9,21 +9,27 @@ constexpr std::string_view FunctionMarker = "Function Error";
 }  // namespace
 
 double Calc::EvaluatePostfix(const TokenQueue& queue) {
-    TokenQueue& stack = ValueStack;
-    stack.Count = 0;
-    if (stack.Tokens.size() < static_cast<size_t>(queue.Count) + 2) stack.Tokens.resize(static_cast<size_t>(queue.Count) + 2);
+    // Every token pushes at most one value, so the stack never outgrows the queue.
+    std::vector<Token>& stack = ValueStack;
+    if (stack.size() < static_cast<size_t>(queue.Count) + 2) stack.resize(static_cast<size_t>(queue.Count) + 2);
+    Token* const values = stack.data();
+    size_t depth = 0;
 
-    // A variable becomes its value only when an operation takes it off the stack.
-    const auto resolve = [this](Token& token) {
-        if (token.Kind == KindIdentifier) {
-            token.Value = VarValues[static_cast<size_t>(token.Code)];
-            token.Kind = KindNumber;
+    const auto pop = [&]() -> Token {
+        if (depth == 0) {
+            ErrorMessage_ = "スタックの中身がありません";
+            return Token{};
         }
+        return values[--depth];
     };
-    const auto pushResult = [&stack](double value) {
+    const auto pushResult = [&](double value) {
         Token result;
         result.Value = value;
-        PushToken(stack, result);
+        values[depth++] = result;
+    };
+    // A variable becomes its value only when an operation takes it off the stack.
+    const auto valueOf = [this](const Token& token) {
+        return token.Kind == KindIdentifier ? VarValues[static_cast<size_t>(token.Code)] : token.Value;
     };
     // Turns "Operation Error -description" into the message that names the operator or function.
     const auto rebuildFailure = [this](std::string_view culprit, bool isOperator) {
@@ -37,62 +43,60 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
         ErrorMessage_ = std::move(message);
     };
 
-    const std::vector<std::string>& texts = RunTexts();
+    const Token* const tokens = queue.Tokens.data();
     for (int32_t i = 0; i < queue.Count; ++i) {
-        const Token& token = queue.Tokens[static_cast<size_t>(i)];
+        const Token& token = tokens[i];
         switch (token.Kind) {
         case KindNumber:
         case KindIdentifier:
-            PushToken(stack, token);
+            values[depth++] = token;
             break;
         case KindUnaryMinus: {
-            Token operand = PopToken(stack);
-            resolve(operand);
-            operand.Value = -operand.Value;
-            PushToken(stack, operand);
+            const Token operand = pop();
+            pushResult(-valueOf(operand));
             break;
         }
         case KindFunction: {
-            Token operand = PopToken(stack);
-            resolve(operand);
-            const double value = ApplyFunction(token.Code, operand.Value);
-            if (ErrorMessage_ == "No Function") {
-                ErrorMessage_ = "関数 " + texts[static_cast<size_t>(token.TextIndex)] + " は定義されていません";
-                return 0.0;
-            }
-            if (ErrorMessage_.find(FunctionMarker) != std::string::npos) {
-                rebuildFailure(FunctionName(token.Code), false);
-                return 0.0;
+            const Token operand = pop();
+            const double value = ApplyFunction(token.Code, valueOf(operand));
+            if (!ErrorMessage_.empty()) {
+                if (ErrorMessage_ == "No Function") {
+                    ErrorMessage_ = "関数 " + RunTexts()[static_cast<size_t>(token.TextIndex)] + " は定義されていません";
+                    return 0.0;
+                }
+                if (ErrorMessage_.find(FunctionMarker) != std::string::npos) {
+                    rebuildFailure(FunctionName(token.Code), false);
+                    return 0.0;
+                }
             }
             pushResult(value);
             break;
         }
         case KindOperator: {
-            Token right = PopToken(stack);
-            Token left = PopToken(stack);
+            const Token right = pop();
+            const Token left = pop();
             if (token.Code == AssignmentCode) {
                 if (left.Kind != KindIdentifier) {
                     ErrorMessage_ = "代入式の形式が異常です";
                     return 0.0;
                 }
-                resolve(right);
-                VarValues[static_cast<size_t>(left.Code)] = right.Value;
+                VarValues[static_cast<size_t>(left.Code)] = valueOf(right);
                 return 0.0;  // an assignment ends the statement, whose value is 0
             }
-            resolve(left);
-            resolve(right);
-            const double value = ApplyOperator(token.Code, left.Value, right.Value);
-            const std::string_view character =
-                token.Code >= 1 && token.Code <= static_cast<int32_t>(OperatorString.size())
-                    ? OperatorString.substr(static_cast<size_t>(token.Code) - 1, 1)
-                    : std::string_view();
-            if (ErrorMessage_ == "No Operation") {
-                ErrorMessage_ = "演算子 " + std::string(character) + " は定義されていません";
-                return 0.0;
-            }
-            if (ErrorMessage_.find(OperationMarker) != std::string::npos) {
-                rebuildFailure(character, true);
-                return 0.0;
+            const double value = ApplyOperator(token.Code, valueOf(left), valueOf(right));
+            if (!ErrorMessage_.empty()) {
+                const std::string_view character =
+                    token.Code >= 1 && token.Code <= static_cast<int32_t>(OperatorString.size())
+                        ? OperatorString.substr(static_cast<size_t>(token.Code) - 1, 1)
+                        : std::string_view();
+                if (ErrorMessage_ == "No Operation") {
+                    ErrorMessage_ = "演算子 " + std::string(character) + " は定義されていません";
+                    return 0.0;
+                }
+                if (ErrorMessage_.find(OperationMarker) != std::string::npos) {
+                    rebuildFailure(character, true);
+                    return 0.0;
+                }
             }
             pushResult(value);
             break;
@@ -102,11 +106,9 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
         }
     }
 
-    if (stack.Count != 1) {
+    if (depth != 1) {
         ErrorMessage_ = "正しくキューの解釈ができませんでした";
         return 0.0;
     }
-    Token last = PopToken(stack);
-    resolve(last);
-    return last.Value;
+    return valueOf(values[0]);
 }
