@@ -39,11 +39,11 @@ double Calc::Calculation(std::string_view buf) {
         CachedRunTexts = cached->SourceTexts;
         RanFromCache = true;
     } else {
+        ErrorMessage_ = CheckParentheses(s);
+        if (!ErrorMessage_.empty()) return 0.0;  // both queues still hold the last statement
         RanFromCache = false;
         InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
         PostfixQueue.Count = 0;
-        ErrorMessage_ = CheckParentheses(s);
-        if (!ErrorMessage_.empty()) return 0.0;
         ErrorMessage_ = Tokenize(s, InfixQueue);
         if (!ErrorMessage_.empty()) return 0.0;
         ErrorMessage_ = ResolveNames(InfixQueue);

@@ -144,3 +144,16 @@ TEST(TokenQueue, PushedTokensComeBackUnchangedAndSlotsAreReused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ToPostfix, AParenthesisFailureLeavesTheLastQueueInPlace) {
+    Calc calc;
+    calc.Calculation("1+2");
+    calc.Calculation("(1");
+    EXPECT_EQ(calc.PostfixText(), "1 2 +");
+    calc.Calculation("2!");  // fails later, after the queues were renewed
+    EXPECT_EQ(calc.PostfixText(), "");
+}
+
+}  // namespace
