@@ -1,5 +1,20 @@
 // Deciding which identifiers are functions and which are variables, and giving every token its code.
+#include <array>
+
 #include "Calc.h"
+
+namespace {
+
+// An operator character's code: its 1-based position in OperatorString.
+constexpr auto OperatorCodes = [] {
+    std::array<int32_t, 256> codes{};
+    for (size_t i = 0; i < OperatorString.size(); ++i) {
+        if (OperatorString[i] != ' ') codes[static_cast<unsigned char>(OperatorString[i])] = static_cast<int32_t>(i) + 1;
+    }
+    return codes;
+}();
+
+}  // namespace
 
 std::string Calc::ResolveNames(TokenQueue& infix) {
     const int32_t count = infix.Count;
@@ -35,7 +50,7 @@ std::string Calc::ResolveNames(TokenQueue& infix) {
             break;
         }
         case KindOperator:
-            token.Code = static_cast<int32_t>(OperatorString.find(text[0])) + 1;
+            token.Code = OperatorCodes[static_cast<unsigned char>(text[0])];
             break;
         case KindIdentifier:
             token.Code = SlotOf(text);  // statements are lower-cased already

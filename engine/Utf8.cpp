@@ -58,10 +58,16 @@ char32_t LowerChar(char32_t c) {
 
 void AppendLowerCase(std::string& out, std::string_view text) {
     for (size_t at = 0; at < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[at]);
-        if (lead < 0x80) {
-            out += (lead >= 'A' && lead <= 'Z') ? static_cast<char>(lead + 32) : static_cast<char>(lead);
-            ++at;
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            // A run of ASCII at once: statements are mostly ASCII.
+            size_t end = at;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+            const size_t first = out.size();
+            out.append(text, at, end - at);
+            for (size_t i = first; i < out.size(); ++i) {
+                if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + 32);
+            }
+            at = end;
             continue;
         }
         const DecodedChar d = DecodeUtf8(text, at);
