@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));  // ties the window to korvane.desktop
     Form1 window;
     window.show();
     return app.exec();

@@ -232,6 +232,7 @@ void Form1::LayoutPass() {
                                            Twips(Text1->height(), this)});
     if (!placement) return;
     Text1->setGeometry(PixelRect(placement->Console, this));
+    Text1->ensureCursorVisible();  // a console made lower keeps the caret line in view
     Image1->setGeometry(PixelRect(placement->Bar, this));
     List1->setGeometry(PixelRect(placement->List, this));
     List1->setVisible(placement->ListShown);
