@@ -39,6 +39,16 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
+size_t Utf16Length(std::string_view text) {
+    size_t units = 0;
+    for (size_t at = 0; at < text.size();) {
+        const DecodedChar d = DecodeUtf8(text, at);
+        units += d.Code > 0xFFFF ? 2 : 1;
+        at += d.Length;
+    }
+    return units;
+}
+
 char32_t LowerChar(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c < 0xC0) return c;

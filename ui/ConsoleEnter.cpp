@@ -5,16 +5,6 @@
 
 namespace {
 
-size_t Utf16Length(std::string_view text) {
-    size_t units = 0;
-    for (size_t at = 0; at < text.size();) {
-        const DecodedChar d = DecodeUtf8(text, at);
-        units += d.Code > 0xFFFF ? 2 : 1;
-        at += d.Length;
-    }
-    return units;
-}
-
 EnterAction Evaluate(size_t line, std::string_view text, size_t keepCharacters) {
     return {EnterKind::Evaluate, line, CleanLine(text), keepCharacters};
 }

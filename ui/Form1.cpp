@@ -20,6 +20,7 @@
 #include "Layout.h"
 #include "NumberText.h"
 #include "ProgramIcon.h"
+#include "SettingColour.h"
 #include "Twips.h"
 
 namespace {
@@ -36,17 +37,11 @@ QRect PixelRect(const TwipsBox& box, const QWidget* widget) {
                  TwipsToPixels(box.Top + box.Height, widget) - top);
 }
 
-// Red in the low byte, then green, then blue.
-QColor AsQColor(const SettingValue& value) {
-    const auto rgb = static_cast<uint32_t>(AsColour(value));
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 void ApplyColoursAndSize(QWidget* box, const SettingValue& background, const SettingValue& text,
                          const SettingValue& size) {
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, AsQColor(background));
-    palette.setColor(QPalette::Text, AsQColor(text));
+    palette.setColor(QPalette::Base, ToQColor(AsColour(background)));
+    palette.setColor(QPalette::Text, ToQColor(AsColour(text)));
     box->setPalette(palette);
     if (const auto points = AsNumber(size); points && *points > 0) {
         QFont font = box->font();

@@ -17,6 +17,7 @@
 
 #include "LocaleNumber.h"
 #include "ProgramIcon.h"
+#include "SettingColour.h"
 #include "Settings.h"
 #include "SizeBoxFilter.h"
 #include "Twips.h"
@@ -34,10 +35,6 @@ struct Form2::GroupNames {
 };
 
 namespace {
-// Settings keep colours as RGB integers with red in the low byte.
-QColor ToQColor(int32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
-int64_t FromQColor(const QColor& colour) { return colour.red() | (colour.green() << 8) | (colour.blue() << 16); }
-
 QColor SwatchColour(const QFrame* swatch) { return swatch->palette().color(QPalette::Window); }
 
 void SetSwatchColour(QFrame* swatch, const QColor& colour) {

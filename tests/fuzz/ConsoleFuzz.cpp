@@ -13,16 +13,6 @@
 
 namespace {
 
-size_t Utf16Length(std::string_view text) {
-    size_t units = 0;
-    for (size_t at = 0; at < text.size();) {
-        const DecodedChar d = DecodeUtf8(text, at);
-        units += d.Code > 0xFFFF ? 2 : 1;
-        at += d.Length;
-    }
-    return units;
-}
-
 bool IsStatementLine(std::string_view line) { return !line.empty() && !line.starts_with(ResultPrefix); }
 
 }  // namespace
