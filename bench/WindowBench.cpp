@@ -1,0 +1,125 @@
+// The calculator window on the offscreen platform: one Enter in consoles of growing length, and the
+// variable list refilled with many variables; each includes the layout and painting that follow.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <memory>
+
+#include "Form1.h"
+
+namespace {
+
+// A window as the user sees it, with the console ready for typing.
+struct OpenWindow {
+    std::unique_ptr<Form1> Window = std::make_unique<Form1>();
+    QPlainTextEdit* Console = Window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+
+    bool Exposed = false;
+
+    OpenWindow() {
+        Window->show();
+        Exposed = QTest::qWaitForWindowExposed(Window.get());
+    }
+
+    // Typed text, put in place at once: the benchmarks time what follows it.
+    void Append(const QString& text) const {
+        QTextCursor cursor(Console->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+        Console->setTextCursor(cursor);
+        QCoreApplication::processEvents();
+    }
+
+    void PressEnter() const {
+        QTest::keyClick(Console, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the relayout and repaint of the console and the list
+    }
+};
+
+// A session of statements, results and empty lines, lineCount lines in all, ending with the lines given.
+QString Session(int lineCount, const QStringList& lastLines) {
+    static const QStringList earlier = {QStringLiteral("a=a+1"), QStringLiteral("\u3000-> 1"), QString()};
+    QStringList lines;
+    for (int i = 0; lines.size() + lastLines.size() < lineCount; ++i) lines << earlier[i % earlier.size()];
+    lines << lastLines;
+    return lines.join(u'\n');
+}
+
+// Every iteration presses Enter on the same text: what one Enter wrote is undone with the clock stopped.
+void EnterIn(benchmark::State& state, const QStringList& lastLines) {
+    const OpenWindow open;
+    if (!open.Exposed) state.SkipWithError("the window was not exposed");
+    open.Append(Session(static_cast<int>(state.range(0)), lastLines));
+    QTextDocument* document = open.Console->document();
+    const int undoSteps = document->availableUndoSteps();
+    for (auto _ : state) {
+        open.PressEnter();
+        state.PauseTiming();
+        while (document->availableUndoSteps() > undoSteps) document->undo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void EnterOnLastLine(benchmark::State& state) { EnterIn(state, {QStringLiteral("2*3")}); }
+
+// Enter on the empty caret line below a result evaluates the statement above it again.
+void EnterOnEarlierLine(benchmark::State& state) {
+    EnterIn(state, {QStringLiteral("1+2"), QStringLiteral("\u3000-> 3"), QString(), QString()});
+}
+
+QString VariableName(int64_t i) {
+    QString name = QStringLiteral("v");
+    for (int64_t n = i; n > 0; n /= 26) name += QChar(u'a' + static_cast<char16_t>(n % 26));
+    return name;
+}
+
+// The variables come from one typed line of assignments; the list panel is shown.
+void RefillList(benchmark::State& state) {
+    const OpenWindow open;
+    if (!open.Exposed) state.SkipWithError("the window was not exposed");
+    QStringList assignments;
+    for (int64_t i = 0; i < state.range(0); ++i) assignments << VariableName(i) + u'=' + QString::number(i);
+    open.Append(assignments.join(u':'));
+    open.PressEnter();
+    open.Window->findChild<QAction*>(QStringLiteral("viewHensu"))->trigger();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        open.Window->ListView();
+        QCoreApplication::processEvents();  // the view lays out its rows and paints
+    }
+}
+
+const bool registered = [] {
+    // Wall-clock time: what the user waits for.
+    for (benchmark::internal::Benchmark* b :
+         {benchmark::RegisterBenchmark("enter/last-line", EnterOnLastLine)->Arg(10)->Arg(1000)->Arg(100000),
+          benchmark::RegisterBenchmark("enter/earlier-line", EnterOnEarlierLine)->Arg(10)->Arg(1000)->Arg(100000),
+          benchmark::RegisterBenchmark("list/refill", RefillList)->Arg(10)->Arg(1000)->Arg(10000)}) {
+        b->UseRealTime()->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // No config.ini in the working directory: every window opens with the default settings.
+    const QTemporaryDir workingDirectory;
+    QDir::setCurrent(workingDirectory.path());
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
