@@ -25,7 +25,7 @@ void EvaluateCompiled(benchmark::State& state, std::string_view statement) {
     Calc calc;
     PrepareVariables(calc);
     calc.Calculation(statement.substr(0, statement.find(':')));  // the queue of the first piece
-    const TokenQueue queue = CalcInspector::Postfix(calc);
+    const TokenQueue queue = CalcInspector::RunQueue(calc);  // what a statement found compiled runs
     for (auto _ : state) benchmark::DoNotOptimize(CalcInspector::Evaluate(calc, queue));
 }
 

@@ -8,7 +8,8 @@ const Calc::CacheEntry* Calc::FindCachedQueue(const std::string& key) const {
     return &CacheEntries[static_cast<size_t>(found->second - CacheFirstSerial)];
 }
 
-void Calc::StoreCachedQueue(const std::string& key, const TokenQueue& queue) {
+// Stores the queues just compiled and run under the statement's key.
+void Calc::StoreCachedQueue(const std::string& key) {
     const size_t capacity = CacheSize_ > 0 ? static_cast<size_t>(CacheSize_) : 0;
     if (capacity == 0) return;
     // A capacity lowered below the number of entries drops the oldest ones here.
@@ -17,9 +18,12 @@ void Calc::StoreCachedQueue(const std::string& key, const TokenQueue& queue) {
         CacheEntries.pop_front();
         ++CacheFirstSerial;
     }
-    TokenQueue copy;
-    copy.Count = queue.Count;
-    copy.Tokens.assign(queue.Tokens.begin(), queue.Tokens.begin() + queue.Count);
-    CacheEntries.push_back(CacheEntry{key, std::move(copy), InfixQueue.Texts});
+    const auto copyOf = [](const TokenQueue& queue) {
+        TokenQueue copy;
+        copy.Count = queue.Count;
+        copy.Tokens.assign(queue.Tokens.begin(), queue.Tokens.begin() + queue.Count);
+        return copy;
+    };
+    CacheEntries.push_back(CacheEntry{key, copyOf(PostfixQueue), copyOf(RunQueue), InfixQueue.Texts});
     CacheIndex.emplace(key, CacheFirstSerial + static_cast<int64_t>(CacheEntries.size()) - 1);
 }

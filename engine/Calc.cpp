@@ -36,6 +36,7 @@ double Calc::Calculation(std::string_view buf) {
     const CacheEntry* cached = FindCachedQueue(s);
     if (cached) {
         PostfixQueue = cached->Queue;
+        RunQueue = cached->RunQueue;
         CachedRunTexts = cached->SourceTexts;
         RanFromCache = true;
     } else {
@@ -50,10 +51,11 @@ double Calc::Calculation(std::string_view buf) {
         if (!ErrorMessage_.empty()) return 0.0;
         ToPostfix(InfixQueue, PostfixQueue);
         if (!ErrorMessage_.empty()) return 0.0;
+        FoldConstants(PostfixQueue, RunQueue);
     }
 
-    const double value = EvaluatePostfix(PostfixQueue);
-    if (!cached) StoreCachedQueue(s, PostfixQueue);
+    const double value = EvaluatePostfix(RunQueue);
+    if (!cached) StoreCachedQueue(s);
     return value;
 }
 

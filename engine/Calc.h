@@ -45,6 +45,7 @@ private:
     struct CacheEntry {
         std::string Key;
         TokenQueue Queue;
+        TokenQueue RunQueue;
         std::vector<std::string> SourceTexts;  // names as written, for messages and the postfix text
     };
     struct NameHash {
@@ -79,13 +80,14 @@ private:
     std::string Tokenize(const std::string& s, TokenQueue& infix);
     std::string ResolveNames(TokenQueue& infix);
     std::string ToPostfix(TokenQueue& infix, TokenQueue& postfix);
+    void FoldConstants(const TokenQueue& postfix, TokenQueue& run);
     double EvaluatePostfix(const TokenQueue& queue);
     double ApplyOperator(int32_t code, double left, double right);
     double ApplyFunction(int32_t code, double x);
 
     // Compiled-statement cache
     const CacheEntry* FindCachedQueue(const std::string& key) const;
-    void StoreCachedQueue(const std::string& key, const TokenQueue& queue);
+    void StoreCachedQueue(const std::string& key);
 
     std::string_view FunctionName(int32_t code) const;
     int32_t SlotOf(std::string_view lowerCaseName);
@@ -94,6 +96,7 @@ private:
     std::string Statement;  // the normalised statement being run, kept to reuse its storage
     TokenQueue InfixQueue;
     TokenQueue PostfixQueue;
+    TokenQueue RunQueue;  // PostfixQueue with its variable-free parts folded: what the evaluator runs
     int32_t FunctionCount = 0;
     std::array<int32_t, 21> FunctionStart{};
 
@@ -114,6 +117,9 @@ private:
     bool RanFromCache = false;
     const std::vector<std::string>& RunTexts() const { return RanFromCache ? CachedRunTexts : InfixQueue.Texts; }
 
-    TokenQueue OperatorStack;  // scratch, kept to reuse its storage
-    std::vector<Token> ValueStack;
+    // Scratch, kept to reuse its storage.
+    TokenQueue OperatorStack;
+    std::vector<double> StackValues;
+    std::vector<int32_t> StackSlots;
+    std::vector<char> FoldKnown;
 };

@@ -9,27 +9,33 @@ constexpr std::string_view FunctionMarker = "Function Error";
 }  // namespace
 
 double Calc::EvaluatePostfix(const TokenQueue& queue) {
-    // Every token pushes at most one value, so the stack never outgrows the queue.
-    std::vector<Token>& stack = ValueStack;
-    if (stack.size() < static_cast<size_t>(queue.Count) + 2) stack.resize(static_cast<size_t>(queue.Count) + 2);
-    Token* const values = stack.data();
+    // A variable keeps its slot on the stack so that an assignment can store into it. Only an assignment
+    // changes a variable and it ends the statement, so taking the value at the push is the same as
+    // taking it when an operation pops the variable.
+    const size_t room = static_cast<size_t>(queue.Count) + 2;  // every token pushes at most one value
+    if (StackValues.size() < room) {
+        StackValues.resize(room);
+        StackSlots.resize(room);
+    }
+    double* const values = StackValues.data();
+    int32_t* const slots = StackSlots.data();
     size_t depth = 0;
 
-    const auto pop = [&]() -> Token {
+    // A pop from the empty stack gives the number 0 and leaves the message.
+    const auto pop = [&](int32_t& slot) -> double {
         if (depth == 0) {
             ErrorMessage_ = "スタックの中身がありません";
-            return Token{};
+            slot = 0;
+            return 0.0;
         }
-        return values[--depth];
+        --depth;
+        slot = slots[depth];
+        return values[depth];
     };
-    const auto pushResult = [&](double value) {
-        Token result;
-        result.Value = value;
-        values[depth++] = result;
-    };
-    // A variable becomes its value only when an operation takes it off the stack.
-    const auto valueOf = [this](const Token& token) {
-        return token.Kind == KindIdentifier ? VarValues[static_cast<size_t>(token.Code)] : token.Value;
+    const auto push = [&](double value, int32_t slot) {
+        values[depth] = value;
+        slots[depth] = slot;
+        ++depth;
     };
     // Turns "Operation Error -description" into the message that names the operator or function.
     const auto rebuildFailure = [this](std::string_view culprit, bool isOperator) {
@@ -44,21 +50,21 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
     };
 
     const Token* const tokens = queue.Tokens.data();
+    int32_t slot = 0;
     for (int32_t i = 0; i < queue.Count; ++i) {
         const Token& token = tokens[i];
         switch (token.Kind) {
         case KindNumber:
+            push(token.Value, 0);
+            break;
         case KindIdentifier:
-            values[depth++] = token;
+            push(VarValues[static_cast<size_t>(token.Code)], token.Code);
             break;
-        case KindUnaryMinus: {
-            const Token operand = pop();
-            pushResult(-valueOf(operand));
+        case KindUnaryMinus:
+            push(-pop(slot), 0);
             break;
-        }
         case KindFunction: {
-            const Token operand = pop();
-            const double value = ApplyFunction(token.Code, valueOf(operand));
+            const double value = ApplyFunction(token.Code, pop(slot));
             if (!ErrorMessage_.empty()) {
                 if (ErrorMessage_ == "No Function") {
                     ErrorMessage_ = "関数 " + RunTexts()[static_cast<size_t>(token.TextIndex)] + " は定義されていません";
@@ -69,21 +75,22 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
                     return 0.0;
                 }
             }
-            pushResult(value);
+            push(value, 0);
             break;
         }
         case KindOperator: {
-            const Token right = pop();
-            const Token left = pop();
+            const double right = pop(slot);
+            int32_t leftSlot = 0;
+            const double left = pop(leftSlot);
             if (token.Code == AssignmentCode) {
-                if (left.Kind != KindIdentifier) {
+                if (leftSlot == 0) {
                     ErrorMessage_ = "代入式の形式が異常です";
                     return 0.0;
                 }
-                VarValues[static_cast<size_t>(left.Code)] = valueOf(right);
+                VarValues[static_cast<size_t>(leftSlot)] = right;
                 return 0.0;  // an assignment ends the statement, whose value is 0
             }
-            const double value = ApplyOperator(token.Code, valueOf(left), valueOf(right));
+            const double value = ApplyOperator(token.Code, left, right);
             if (!ErrorMessage_.empty()) {
                 const std::string_view character =
                     token.Code >= 1 && token.Code <= static_cast<int32_t>(OperatorString.size())
@@ -98,7 +105,7 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
                     return 0.0;
                 }
             }
-            pushResult(value);
+            push(value, 0);
             break;
         }
         default:
@@ -110,5 +117,5 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
         ErrorMessage_ = "正しくキューの解釈ができませんでした";
         return 0.0;
     }
-    return valueOf(values[0]);
+    return values[0];
 }

@@ -6,6 +6,7 @@
 struct CalcInspector {
     static const TokenQueue& Infix(const Calc& calc) { return calc.InfixQueue; }
     static const TokenQueue& Postfix(const Calc& calc) { return calc.PostfixQueue; }
+    static const TokenQueue& RunQueue(const Calc& calc) { return calc.RunQueue; }
     static double ApplyOperator(Calc& calc, int32_t code, double left, double right) {
         return calc.ApplyOperator(code, left, right);
     }

@@ -157,3 +157,20 @@ TEST(ToPostfix, AParenthesisFailureLeavesTheLastQueueInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FoldConstants, FoldsOnlyWhatNamesNoVariableAndLeavesNoMessage) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"2+3*4", 1}, {"-(2+3)", 1}, {"sin(0)+1", 1}, {"x*2+3*4", 5},  // x 2 * 12 +
+        {"1/0+5", 5}, {"log(0-2)*3", 4}, {"2^5000", 3}, {"5=3", 3}, {"x=1+2", 3}, {"foo(2)", 2},
+        {"3+", 2}, {"2(3)", 2}, {"-x", 2},
+    };
+    for (const auto& [statement, count] : cases) {
+        Calc calc;
+        calc.Calculation(statement);
+        EXPECT_EQ(CalcInspector::RunQueue(calc).Count, count) << statement;
+    }
+}
+
+}  // namespace
