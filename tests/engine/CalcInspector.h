@@ -1,6 +1,9 @@
 #pragma once
 // Lets the engine tests look at the private stages of Calc.
 
+#include <string>
+#include <vector>
+
 #include "Calc.h"
 
 struct CalcInspector {
@@ -11,6 +14,26 @@ struct CalcInspector {
         return calc.ApplyOperator(code, left, right);
     }
     static double Evaluate(Calc& calc, const TokenQueue& queue) { return calc.EvaluatePostfix(queue); }
+    // Runs the last compiled statement's queue again as compiled, unfolded, on the variable values it
+    // started from (those it created start at 0), then puts the engine back as it was.
+    struct Run {
+        double Value;
+        std::string Message;
+        std::vector<double> Values;
+    };
+    static std::vector<double> Values(const Calc& calc) { return calc.VarValues; }
+    static Run RunUnfolded(Calc& calc, const std::vector<double>& startValues) {
+        const std::vector<double> after = calc.VarValues;
+        const std::string message = calc.ErrorMessage_;
+        for (size_t slot = 1; slot < calc.VarValues.size(); ++slot) {
+            calc.VarValues[slot] = slot < startValues.size() ? startValues[slot] : 0.0;
+        }
+        calc.ErrorMessage_.clear();
+        Run run{calc.EvaluatePostfix(calc.PostfixQueue), calc.ErrorMessage_, calc.VarValues};
+        calc.VarValues = after;
+        calc.ErrorMessage_ = message;
+        return run;
+    }
     static double ApplyFunction(Calc& calc, int32_t code, double x) { return calc.ApplyFunction(code, x); }
     static std::string Normalize(std::string_view statement) {
         std::string normalized;

@@ -1,5 +1,6 @@
 // Arbitrary bytes as statements: one engine with the cache on and one with it off run the same lines
-// across inputs, so variables accumulate, and must keep every promise of the engine.
+// across inputs, so variables accumulate, and must keep every promise of the engine; each statement's
+// folded run is checked against its queue as compiled.
 #include <cmath>
 #include <cstring>
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "Calc.h"
+#include "../engine/CalcInspector.h"
 #include "FuzzCheck.h"
 #include "Utf8.h"
 
@@ -59,6 +60,39 @@ void CheckListing(const std::string& listing, bool freshlyInitialised) {
     else FUZZ_CHECK(listing.rfind("pi = ", 0) == 0 && listing.find("@e = ") != std::string::npos);
 }
 
+bool IsCompileFailure(std::string_view m) {
+    return m == "括弧の付け方が正しくありません" || m.starts_with("解析不能な文字「 ") || m.starts_with("変数か関数かが不明です－「 ") ||
+           m.starts_with("数値の形式が正しくありません「 ");
+}
+
+// One statement on the engine without the cache; its folded run must give what the queue as
+// compiled gives, value, message and variables alike.
+double RunChecked(Calc& engine, std::string_view statement) {
+    const std::vector<double> start = CalcInspector::Values(engine);
+    const double value = engine.Calculation(statement);
+    if (!IsCompileFailure(engine.ErrorMessage())) {
+        const CalcInspector::Run unfolded = CalcInspector::RunUnfolded(engine, start);
+        FUZZ_CHECK(std::memcmp(&value, &unfolded.Value, sizeof value) == 0);
+        FUZZ_CHECK(unfolded.Message == engine.ErrorMessage());
+        FUZZ_CHECK(unfolded.Values == CalcInspector::Values(engine));
+    }
+    return value;
+}
+
+// Splits at every ":" as MCalculation does: each piece runs, a trailing empty one does not.
+double RunPiecesChecked(Calc& engine, std::string_view line) {
+    double result = 0.0;
+    size_t start = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == ':') {
+            result = RunChecked(engine, line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < line.size()) result = RunChecked(engine, line.substr(start));
+    return result;
+}
+
 struct Engines {
     Calc cached, compiled;
     int runs = 0;
@@ -69,7 +103,7 @@ struct Engines {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto engines = std::make_unique<Engines>();
-    if (++engines->runs > 500) engines = std::make_unique<Engines>();  // keep the store from growing forever
+    if (++engines->runs > 100) engines = std::make_unique<Engines>();  // keep the store from growing forever
 
     std::string_view input(reinterpret_cast<const char*>(data), size);
     while (!input.empty()) {
@@ -85,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         const double fromCache = engines->cached.MCalculation(line);
-        const double compiled = engines->compiled.MCalculation(line);
+        const double compiled = RunPiecesChecked(engines->compiled, line);
         FUZZ_CHECK(std::isfinite(compiled));
         FUZZ_CHECK(std::memcmp(&fromCache, &compiled, sizeof compiled) == 0);
         FUZZ_CHECK(engines->cached.ErrorMessage() == engines->compiled.ErrorMessage());
