@@ -7,6 +7,8 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "ChildProcess.h"
@@ -15,14 +17,31 @@ namespace {
 
 struct Shown {
     double Seconds = 0;  // from the spawn to the first drawn window
-    double ResidentMegabytes = 0;
-    double PeakMegabytes = 0;
+    double ResidentMiB = 0;
+    double PeakMiB = 0;
 };
 
 long long MonotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The child's report line, or the empty text when it ended or hung without showing a window.
+std::string ReadReport(int descriptor, pid_t child) {
+    std::string text;
+    char block[128];
+    pollfd wait{descriptor, POLLIN, 0};
+    while (text.find('\n') == std::string::npos && poll(&wait, 1, 10000) == 1) {
+        const ssize_t got = read(descriptor, block, sizeof block);
+        if (got <= 0) break;
+        text.append(block, static_cast<size_t>(got));
+    }
+    if (text.find('\n') == std::string::npos) {
+        kill(child, SIGKILL);
+        text.clear();
+    }
+    return text;
 }
 
 // False when the program ended without showing a window.
@@ -36,11 +55,11 @@ bool StartUntilShown(const std::string& program, Shown& shown) {
     const long long started = MonotonicNanoseconds();
     const pid_t pid = StartChild(program, setup);
     close(report[1]);
+    const std::string line = pid < 0 ? std::string() : ReadReport(report[0], pid);
+    close(report[0]);
     long long shownAt = 0;
     long resident = 0, peak = 0;
-    std::FILE* line = fdopen(report[0], "r");
-    const bool reported = std::fscanf(line, "%lld %ld %ld", &shownAt, &resident, &peak) == 3;
-    std::fclose(line);
+    const bool reported = std::sscanf(line.c_str(), "%lld %ld %ld", &shownAt, &resident, &peak) == 3;
     if (pid < 0 || WaitForChild(pid) != 0 || !reported) return false;
     shown = {static_cast<double>(shownAt - started) * 1e-9, resident / 1024.0, peak / 1024.0};
     return true;
@@ -54,8 +73,8 @@ void StartUp(benchmark::State& state, const std::string& program) {
             break;
         }
         state.SetIterationTime(shown.Seconds);
-        state.counters["VmRSS_MB"] = shown.ResidentMegabytes;
-        state.counters["VmHWM_MB"] = shown.PeakMegabytes;
+        state.counters["VmRSS_MiB"] = shown.ResidentMiB;
+        state.counters["VmHWM_MiB"] = shown.PeakMiB;
     }
 }
 

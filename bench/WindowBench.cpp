@@ -16,6 +16,10 @@
 
 namespace {
 
+// Runs the event loop until nothing is pending: one pass would leave the views' delayed layout, a
+// zero-time timer, and the painting after it for later.
+void Settle() { QCoreApplication::processEvents(QEventLoop::AllEvents, 1000); }
+
 // A window as the user sees it, with the console ready for typing.
 struct OpenWindow {
     std::unique_ptr<Form1> Window = std::make_unique<Form1>();
@@ -23,9 +27,13 @@ struct OpenWindow {
 
     bool Exposed = false;
 
+    // Tall enough that the 10-line console and its new result lines fit without a scroll bar: otherwise
+    // every Enter there would show the bar and every undo hide it again, which a session does only once.
     OpenWindow() {
         Window->show();
         Exposed = QTest::qWaitForWindowExposed(Window.get());
+        Window->resize(480, 640);
+        Settle();
     }
 
     // Typed text, put in place at once: the benchmarks time what follows it.
@@ -34,12 +42,12 @@ struct OpenWindow {
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(text);
         Console->setTextCursor(cursor);
-        QCoreApplication::processEvents();
+        Settle();
     }
 
     void PressEnter() const {
         QTest::keyClick(Console, Qt::Key_Return);
-        QCoreApplication::processEvents();  // the relayout and repaint of the console and the list
+        Settle();  // the relayout and repaint of the console and the list
     }
 };
 
@@ -63,7 +71,7 @@ void EnterIn(benchmark::State& state, const QStringList& lastLines) {
         open.PressEnter();
         state.PauseTiming();
         while (document->availableUndoSteps() > undoSteps) document->undo();
-        QCoreApplication::processEvents();
+        Settle();
         state.ResumeTiming();
     }
 }
@@ -90,10 +98,10 @@ void RefillList(benchmark::State& state) {
     open.Append(assignments.join(u':'));
     open.PressEnter();
     open.Window->findChild<QAction*>(QStringLiteral("viewHensu"))->trigger();
-    QCoreApplication::processEvents();
+    Settle();
     for (auto _ : state) {
         open.Window->ListView();
-        QCoreApplication::processEvents();  // the view lays out its rows and paints
+        Settle();  // the view lays out its rows and paints
     }
 }
 

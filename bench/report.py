@@ -76,84 +76,77 @@ class Table:
             print("| " + " | ".join(row) + " |")
 
 
-def peer_comparison(table, figures, family, peer_family, peer_label, faster_by=None):
-    """Korvane's rows of one family beside the peer's rows of the same statements, then the geometric mean.
+def versus_peer(table, figures, family, peer_family, peer_label, target, judge, judge_rows=True):
+    """Korvane's rows of one family beside the peer's rows of the same statements, then both geometric means.
 
-    With faster_by, the target is a geometric mean that many times faster than the peer; without it,
-    every row and the mean must be no slower than the peer."""
+    judge(ours, theirs) gives the ratio text and whether the target is met."""
     names = [n.split("/", 1)[1] for n in figures if n.startswith(family + "/")]
     if not names:
         return table.missing(family, "not measured")
-    times = [seconds(figures[f"{family}/{n}"]) for n in names]
-    peers = [figures.get(f"{peer_family}/{n}") for n in names]
-    peers = [seconds(p) for p in peers] if all(peers) else None
-    target = f"mean ≥ {faster_by}× faster" if faster_by else "≤ 1× muparser"
-
-    def compared(ours, theirs, label):
-        if peers is None:
-            return table.add(label, duration(ours), PEER_MISSING, target=target, result="SKIP")
-        if faster_by:
-            return table.add(label, duration(ours), f"{peer_label} {duration(theirs)}",
-                             f"{theirs / ours:.1f}× faster", target,
-                             "" if label != f"{family} geomean" else verdict(theirs / ours >= faster_by))
-        table.add(label, duration(ours), f"{peer_label} {duration(theirs)}", f"{ours / theirs:.2f}× muparser",
-                  target, verdict(ours <= theirs))
-
-    for i, name in enumerate(names):
-        compared(times[i], peers[i] if peers else None, f"{family}/{name}")
-    compared(geomean(times), geomean(peers) if peers else None, f"{family} geomean")
-    return geomean(times)
+    ours = [seconds(figures[f"{family}/{n}"]) for n in names]
+    theirs = [seconds(figures[f"{peer_family}/{n}"]) for n in names if f"{peer_family}/{n}" in figures]
+    peer_measured = len(theirs) == len(names)
+    rows = [(f"{family}/{n}", ours[i], theirs[i] if peer_measured else None, judge_rows) for i, n in enumerate(names)]
+    rows.append((f"{family} geomean", geomean(ours), geomean(theirs) if peer_measured else None, True))
+    for label, mine, peer, judged in rows:
+        if peer is None:
+            table.add(label, duration(mine), PEER_MISSING, target=target, result="SKIP")
+            continue
+        ratio, met = judge(mine, peer)
+        table.add(label, duration(mine), f"{peer_label} {duration(peer)}", ratio, target,
+                  verdict(met) if judged else "")
+    return geomean(ours)
 
 
-def growth_rows(table, figures, family, value, unit, base_arg, limit_arg, limit_ratio, base_label, show=str):
-    """Rows of one family over its sizes, each beside the smallest; the largest has a ratio target."""
-    base = figures.get(f"{family}/{base_arg}")
-    args = sorted(int(n.rsplit("/", 1)[1]) for n in figures if n.rsplit("/", 1)[0] == family)
-    if base is None or limit_arg not in args:
-        return table.missing(f"{family}/{limit_arg}", "not measured")
-    for arg in args:
-        entry = figures[f"{family}/{arg}"]
-        ratio = value(entry) / value(base)
-        if arg == limit_arg and limit_ratio:
-            table.add(f"{family}/{arg}", show(value(entry)) + unit, base_label, f"{ratio:.2f}×",
-                      f"≤ {limit_ratio}×", verdict(ratio <= limit_ratio))
+def by_size(table, figures, family, show, base_label, limit_ratio=None, value=seconds):
+    """Rows of one family from its smallest size to its largest, each beside the smallest; with
+    limit_ratio, the largest may be at most that many times the smallest."""
+    sizes = sorted(int(n.rsplit("/", 1)[1]) for n in figures if n.rsplit("/", 1)[0] == family)
+    if not sizes:
+        return table.missing(family, "not measured")
+    base = value(figures[f"{family}/{sizes[0]}"])
+    for size in sizes:
+        measured = value(figures[f"{family}/{size}"])
+        ratio = f"{measured / base:.2f}×" if size != sizes[0] else ""
+        if size == sizes[-1] and limit_ratio:
+            table.add(f"{family}/{size}", show(measured), base_label, ratio, f"≤ {limit_ratio}×",
+                      verdict(measured / base <= limit_ratio))
         else:
-            table.add(f"{family}/{arg}", show(value(entry)) + unit, base_label if arg != base_arg else "",
-                      f"{ratio:.2f}×" if arg != base_arg else "")
+            table.add(f"{family}/{size}", show(measured), base_label if ratio else "", ratio)
 
 
-def below(table, figures, name, limit_seconds, strictly=True):
+def below(table, figures, name, limit):
+    """A time that must stay under limit seconds."""
     entry = figures.get(name)
     if entry is None:
         return table.missing(name, "not measured")
     s = seconds(entry)
-    table.add(name, duration(s), "", f"{s / limit_seconds:.2f}× limit",
-              f"{'<' if strictly else '≤'} {duration(limit_seconds)}",
-              verdict(s < limit_seconds if strictly else s <= limit_seconds))
+    table.add(name, duration(s), "", f"{s / limit:.2f}× limit", f"< {duration(limit)}", verdict(s < limit))
 
 
 def main(folder):
     figures = load(folder)
     table = Table()
-    mean = peer_comparison(table, figures, "compile+evaluate", "peer-parse+evaluate", "muparser parse+evaluate",
-                           faster_by=50)
+    mean = versus_peer(table, figures, "compile+evaluate", "peer-parse+evaluate", "muparser parse+evaluate",
+                       "geomean ≥ 50× faster", lambda a, b: (f"{b / a:.1f}× faster", b / a >= 50),
+                       judge_rows=False)
     if mean:
         table.add("compile+evaluate geomean", duration(mean), "", f"{mean / 0.3e-6:.2f}× limit", "≤ 300 ns",
                   verdict(mean <= 0.3e-6))
-    peer_comparison(table, figures, "evaluate", "peer-evaluate", "muparser evaluate")
+    versus_peer(table, figures, "evaluate", "peer-evaluate", "muparser evaluate", "≤ 1× muparser",
+                lambda a, b: (f"{a / b:.2f}× muparser", a <= b))
     for name in (n for n in figures if n.startswith("cache/")):
         table.add(name, duration(seconds(figures[name])))
 
-    growth_rows(table, figures, "growth/tokens", lambda e: e["ns_per_token"] * 1e9, " ns/token", 100, 100000,
-                1.3, "100 tokens", show=lambda v: f"{v:.3g}")
-    growth_rows(table, figures, "variables/compile", seconds, "", 10, 100000, 2, "10 variables", show=duration)
-    growth_rows(table, figures, "variables/getHensuu", seconds, "", 10, 100000, None, "10 variables",
-                show=duration)
-
+    # The engine's counter is in seconds per token.
+    by_size(table, figures, "growth/tokens", lambda v: f"{v * 1e9:.3g} ns/token", "100 tokens", 1.3,
+            value=lambda entry: entry["ns_per_token"])
+    by_size(table, figures, "variables/compile", duration, "10 variables", 2)
+    by_size(table, figures, "variables/getHensuu", duration, "10 variables")
     for case in ("enter/last-line", "enter/earlier-line"):
-        growth_rows(table, figures, case, seconds, "", 10, 100000, 1.5, "10 lines", show=duration)
+        by_size(table, figures, case, duration, "10 lines", 1.5)
         below(table, figures, f"{case}/100000", 2e-3)
-    growth_rows(table, figures, "list/refill", seconds, "", 10, 10000, None, "10 variables", show=duration)
+    by_size(table, figures, "list/refill", duration, "10 variables")
     below(table, figures, "list/refill/10000", 5e-3)
 
     korvane, minimal = figures.get("startup/korvane"), figures.get("startup/minimal-window")
@@ -161,11 +154,11 @@ def main(folder):
         ratio = seconds(korvane) / seconds(minimal)
         table.add("startup/korvane: start to drawn window", duration(seconds(korvane)),
                   f"minimal window {duration(seconds(minimal))}", f"{ratio:.2f}×", "≤ 1.25×", verdict(ratio <= 1.25))
-        for counter, target in (("VmRSS_MB", 1.25), ("VmHWM_MB", None)):
-            ratio = korvane[counter] / minimal[counter]
-            table.add(f"startup/korvane: {counter[:-3]}", f"{korvane[counter]:.1f} MB",
-                      f"minimal window {minimal[counter]:.1f} MB", f"{ratio:.2f}×",
-                      f"≤ {target}×" if target else "", verdict(ratio <= target) if target else "")
+        for memory, target in (("VmRSS", 1.25), ("VmHWM", None)):
+            ours, theirs = korvane[memory + "_MiB"], minimal[memory + "_MiB"]
+            table.add(f"startup/korvane: {memory}", f"{ours:.1f} MiB", f"minimal window {theirs:.1f} MiB",
+                      f"{ours / theirs:.2f}×", f"≤ {target}×" if target else "",
+                      verdict(ours / theirs <= target) if target else "")
     else:
         table.missing("startup/korvane", "not measured")
 
