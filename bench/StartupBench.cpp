@@ -31,8 +31,8 @@ long long MonotonicNanoseconds() {
 std::string ReadReport(int descriptor, pid_t child) {
     std::string text;
     char block[128];
-    pollfd wait{descriptor, POLLIN, 0};
-    while (text.find('\n') == std::string::npos && poll(&wait, 1, 10000) == 1) {
+    pollfd readable{descriptor, POLLIN, 0};
+    while (text.find('\n') == std::string::npos && poll(&readable, 1, 10000) == 1) {
         const ssize_t got = read(descriptor, block, sizeof block);
         if (got <= 0) break;
         text.append(block, static_cast<size_t>(got));

@@ -12,6 +12,7 @@ import sys
 from pathlib import Path
 
 PEER_MISSING = "skipped: muparser not installed"
+NOT_MEASURED = "not measured (see the log beside its JSON)"
 SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
@@ -82,7 +83,7 @@ def versus_peer(table, figures, family, peer_family, peer_label, target, judge, 
     judge(ours, theirs) gives the ratio text and whether the target is met."""
     names = [n.split("/", 1)[1] for n in figures if n.startswith(family + "/")]
     if not names:
-        return table.missing(family, "not measured")
+        return table.missing(family, NOT_MEASURED)
     ours = [seconds(figures[f"{family}/{n}"]) for n in names]
     theirs = [seconds(figures[f"{peer_family}/{n}"]) for n in names if f"{peer_family}/{n}" in figures]
     peer_measured = len(theirs) == len(names)
@@ -103,7 +104,7 @@ def by_size(table, figures, family, show, base_label, limit_ratio=None, value=se
     limit_ratio, the largest may be at most that many times the smallest."""
     sizes = sorted(int(n.rsplit("/", 1)[1]) for n in figures if n.rsplit("/", 1)[0] == family)
     if not sizes:
-        return table.missing(family, "not measured")
+        return table.missing(family, NOT_MEASURED)
     base = value(figures[f"{family}/{sizes[0]}"])
     for size in sizes:
         measured = value(figures[f"{family}/{size}"])
@@ -119,7 +120,7 @@ def below(table, figures, name, limit):
     """A time that must stay under limit seconds."""
     entry = figures.get(name)
     if entry is None:
-        return table.missing(name, "not measured")
+        return table.missing(name, NOT_MEASURED)
     s = seconds(entry)
     table.add(name, duration(s), "", f"{s / limit:.2f}× limit", f"< {duration(limit)}", verdict(s < limit))
 
@@ -160,7 +161,7 @@ def main(folder):
                       f"{ours / theirs:.2f}×", f"≤ {target}×" if target else "",
                       verdict(ours / theirs <= target) if target else "")
     else:
-        table.missing("startup/korvane", "not measured")
+        table.missing("startup/korvane", NOT_MEASURED)
 
     cli = figures.get("cli/stdin-lines/1000000")
     if cli:
@@ -168,7 +169,7 @@ def main(folder):
         table.add("korvane-cli, 1,000,000 lines on stdin", f"{rate:,.0f} lines/s", "",
                   f"{rate / 1e6:.2f}× limit", "≥ 1,000,000 lines/s", verdict(rate >= 1e6))
     else:
-        table.missing("cli/stdin-lines/1000000", "not measured")
+        table.missing("cli/stdin-lines/1000000", NOT_MEASURED)
 
     print(machine())
     print()
