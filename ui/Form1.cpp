@@ -295,13 +295,26 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     }
 
     const std::string number = NumberText(Engine.MCalculation(action.Statement));
-    // Only the end of the document changes, in one undo step that includes the key's line break.
+    // Only the end of the document changes, in one undo step that includes the key's line break, and
+    // only where it differs: a result written again unchanged touches nothing, and an unchanged block
+    // count keeps the repaint to the changed line.
     QTextCursor cursor(Text1->document());
-    cursor.beginEditBlock();
+    const QString appendix = QString::fromStdString(ResultAppendix(number)) + u'\n';
     cursor.setPosition(static_cast<int>(action.KeepCharacters));
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.insertText(QString::fromStdString(ResultAppendix(number)) + u'\n');
-    cursor.endEditBlock();
+    QString old = cursor.selectedText();
+    old.replace(QChar::ParagraphSeparator, u'\n');
+    qsizetype same = 0;
+    while (same < old.size() && same < appendix.size() && old[same] == appendix[same]) ++same;
+    if (same < old.size() || same < appendix.size()) {
+        cursor.beginEditBlock();
+        cursor.setPosition(static_cast<int>(action.KeepCharacters + same));
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.insertText(appendix.mid(same));
+        cursor.endEditBlock();
+    } else {
+        cursor.movePosition(QTextCursor::End);
+    }
     Text1->setTextCursor(cursor);
     Text1->ensureCursorVisible();
 
