@@ -23,6 +23,12 @@ void Calc::FoldConstants(const TokenQueue& postfix, TokenQueue& run) {
         return clean;
     };
 
+    // The token stays as it is; the value it leaves is not known now.
+    const auto keep = [&](const Token& token) {
+        PushToken(run, token);
+        known.push_back(false);
+    };
+
     for (int32_t i = 0; i < postfix.Count; ++i) {
         const Token& token = postfix.Tokens[static_cast<size_t>(i)];
         switch (token.Kind) {
@@ -31,8 +37,7 @@ void Calc::FoldConstants(const TokenQueue& postfix, TokenQueue& run) {
             known.push_back(true);
             break;
         case KindIdentifier:
-            PushToken(run, token);
-            known.push_back(false);
+            keep(token);
             break;
         case KindUnaryMinus:
         case KindFunction: {
@@ -46,8 +51,7 @@ void Calc::FoldConstants(const TokenQueue& postfix, TokenQueue& run) {
                     break;
                 }
             }
-            PushToken(run, token);
-            known.push_back(false);
+            keep(token);
             break;
         }
         case KindOperator: {
@@ -64,8 +68,7 @@ void Calc::FoldConstants(const TokenQueue& postfix, TokenQueue& run) {
                     break;
                 }
             }
-            PushToken(run, token);
-            known.push_back(false);
+            keep(token);
             break;
         }
         default:

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FixedDialog.h"
 #include "LocaleNumber.h"
 #include "ProgramIcon.h"
 #include "SettingColour.h"
@@ -55,9 +56,7 @@ void StepSizeBox(QLineEdit* box, int direction) {
 const QString SizeMessage = QStringLiteral("文字サイズは 1 ～ 100 の値を入力してください");
 }  // namespace
 
-Form2::Form2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+Form2::Form2(QWidget* parent) : QDialog(parent, FixedDialogFlags) {
     pickColour = [this](const QColor& initial) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(initial, this);
         if (!chosen.isValid()) return std::nullopt;
@@ -69,16 +68,7 @@ Form2::Form2(QWidget* parent)
     };
     beep = [] { QApplication::beep(); };
 
-    setObjectName(QStringLiteral("Form2"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("オプション"));
-    setWindowIcon(ProgramIcon());
-    QFont dialogFont = font();
-    dialogFont.setPointSize(9);  // the places below are measured for 9-point captions
-    setFont(dialogFont);
-    // The client area gets the whole measured size, so the controls keep their places and margins
-    // whatever title bar and borders the window manager adds around it.
-    setFixedSize(TwipsToPixels(5790, this), TwipsToPixels(2700, this));
+    SetUpFixedDialog(this, QStringLiteral("Form2"), QStringLiteral("オプション"), 5790, 2700);
 
     const Group console = BuildGroup(240, {"Frame2", "数式画面", "Command3", "Picture1", "Command4", "Picture2",
                                            "Label1", "Text1", "UpDown1"});

@@ -5,21 +5,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "FixedDialog.h"
 #include "ProgramIcon.h"
 #include "Twips.h"
 
-Form3::Form3(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName(QStringLiteral("Form3"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("バージョン情報"));
-    setWindowIcon(ProgramIcon());
-    QFont dialogFont = font();
-    dialogFont.setPointSize(9);  // the places below are measured for 9-point captions
-    setFont(dialogFont);
-    // As in the options dialog, the client area gets the whole measured size.
-    setFixedSize(TwipsToPixels(4005, this), TwipsToPixels(1875, this));
+Form3::Form3(QWidget* parent) : QDialog(parent, FixedDialogFlags) {
+    SetUpFixedDialog(this, QStringLiteral("Form3"), QStringLiteral("バージョン情報"), 4005, 1875);
 
     auto* frame = new QGroupBox(QStringLiteral("バージョン情報"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -34,7 +25,7 @@ Form3::Form3(QWidget* parent)
     auto* name = new QLabel(frame);
     name->setObjectName(QStringLiteral("Label1"));
     // A Japanese Gothic face where one is installed, any sans-serif face otherwise.
-    QFont nameFont = dialogFont;
+    QFont nameFont = font();
     nameFont.setFamilies({QStringLiteral("MS PGothic"), QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"),
                           QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("Sans Serif")});
     nameFont.setStyleHint(QFont::SansSerif);
