@@ -39,7 +39,8 @@ void Calc::Normalize(std::string_view statement, std::string& s) {
     s.clear();
     AppendLowerCase(s, statement);
     s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-    if (s.find_first_of("<>=!") == std::string::npos) return;
+    const bool mayHavePairs = std::any_of(s.begin(), s.end(), [](char c) { return c == '<' || c == '>' || c == '=' || c == '!'; });
+    if (!mayHavePairs) return;
     for (const Substitution& sub : OperatorSubstitutions) ReplaceAll(s, sub.Search, sub.Replacement);
 }
 

@@ -1,6 +1,7 @@
 // Turning the resolved infix queue into the postfix queue the evaluator runs.
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 #include "Calc.h"
 
@@ -22,6 +23,32 @@ int32_t GroupOf(int32_t code) { return OperatorGroups[static_cast<size_t>(code)]
 // A number run such as 12.5, .5, 5. or -3 (with an absorbed minus); false when it spells no number
 // or is too large for a double.
 bool ParseNumber(std::string_view text, double& value) {
+    // Up to 15 digits: the digits as a whole number and the power of ten are both exact doubles, so
+    // their quotient is the nearest double to the decimal, without the general conversion.
+    const bool negative = !text.empty() && text.front() == '-';
+    uint64_t digits = 0;
+    int digitCount = 0;
+    int fractionDigits = -1;  // -1 until the point
+    bool plain = text.size() > (negative ? 1u : 0u);
+    for (size_t i = negative ? 1 : 0; i < text.size() && plain; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            plain = fractionDigits < 0;
+            fractionDigits = 0;
+        } else {
+            digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            plain = ++digitCount <= 15;
+            if (fractionDigits >= 0) ++fractionDigits;
+        }
+    }
+    if (plain && digitCount > 0) {
+        static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double magnitude = static_cast<double>(digits) / PowersOfTen[fractionDigits > 0 ? fractionDigits : 0];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(text.data(), last, value, std::chars_format::fixed);
     if (end != last) return false;

@@ -1,6 +1,8 @@
 // The stages of a statement seen from inside: normalised text, infix tokens and postfix queue.
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include "CalcInspector.h"
 
 namespace {
@@ -170,6 +172,29 @@ TEST(FoldConstants, FoldsOnlyWhatNamesNoVariableAndLeavesNoMessage) {
         Calc calc;
         calc.Calculation(statement);
         EXPECT_EQ(CalcInspector::RunQueue(calc).Count, count) << statement;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToPostfix, EveryNumberTextBecomesTheNearestDouble) {
+    Calc calc;
+    uint64_t state = 12345;
+    const auto next = [&state] { return (state = state * 6364136223846793005u + 1442695040888963407u) >> 33; };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int digits = 1 + static_cast<int>(next() % 19);  // across the 15-digit boundary
+        const int point = static_cast<int>(next() % static_cast<uint64_t>(digits + 2)) - 1;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed);
+        EXPECT_EQ(calc.Calculation(text), expected) << text;
+        EXPECT_EQ(calc.Calculation("-" + text), -expected) << text;
     }
 }
 
