@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -181,11 +180,17 @@ TEST_F(InstalledPackage, MetainfoValidatesAndDescribesThisPackage) {
     EXPECT_EQ(validate.Status, 0) << validate.Output;
 
     const std::string xml = ReadFile(metainfo);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(xml, match, std::regex(R"re(<launchable type="desktop-id">([^<]+)</launchable>)re")));
-    EXPECT_TRUE(fs::exists(Usr / "share/applications" / match[1].str())) << match[1];
-    ASSERT_TRUE(std::regex_search(xml, match, std::regex(R"re(<release\s[^>]*version="([^"]+)")re")));
-    EXPECT_EQ(match[1].str(), Field("Version")) << "the newest release in the metainfo";
+    // The text between `before` and the next `until`, after the first `before`.
+    const auto textAfter = [&xml](std::string_view before, char until) {
+        const size_t start = xml.find(before);
+        if (start == std::string::npos) return std::string();
+        const size_t from = start + before.size();
+        return xml.substr(from, xml.find(until, from) - from);
+    };
+    const std::string launchable = textAfter("<launchable type=\"desktop-id\">", '<');
+    ASSERT_FALSE(launchable.empty());
+    EXPECT_TRUE(fs::exists(Usr / "share/applications" / launchable)) << launchable;
+    EXPECT_EQ(textAfter("<release version=\"", '"'), Field("Version")) << "the newest release in the metainfo";
 }
 
 }  // namespace
