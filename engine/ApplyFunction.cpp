@@ -48,8 +48,7 @@ double Calc::ApplyFunction(int32_t code, double x) {
         return 0.0;
     }
     if (m.Failure() != MathFailure::None) {
-        ErrorMessage_ = "Function Error -";
-        ErrorMessage_ += FailureDescription(m.Failure());
+        ErrorMessage_ = FailureMessage("Function Error", m.Failure());
         return 0.0;
     }
     return result;

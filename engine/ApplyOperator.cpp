@@ -60,8 +60,7 @@ double Calc::ApplyOperator(int32_t code, double left, double right) {
         return 0.0;
     }
     if (math.Failure() != MathFailure::None) {
-        ErrorMessage_ = "Operation Error -";
-        ErrorMessage_ += FailureDescription(math.Failure());
+        ErrorMessage_ = FailureMessage("Operation Error", math.Failure());
         return 0.0;
     }
     return result;

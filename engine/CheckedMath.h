@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum class MathFailure { None, Overflow, DivisionByZero, InvalidArgument };
@@ -17,6 +18,14 @@ constexpr std::string_view FailureDescription(MathFailure failure) {
     case MathFailure::None: break;
     }
     return {};
+}
+
+// "Operation Error -" or "Function Error -" followed directly by the description, as the evaluator expects.
+inline std::string FailureMessage(std::string_view marker, MathFailure failure) {
+    std::string message(marker);
+    message += " -";
+    message += FailureDescription(failure);
+    return message;
 }
 
 // Keeps the first failure of a computation; later steps still run but their failures are not kept.

@@ -126,39 +126,36 @@ void Form1::BuildControls() {
 }
 
 void Form1::BuildMenus() {
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("メニュー(&M)"));
-    menu->setObjectName(QStringLiteral("menu"));
-    QAction* clear = menu->addAction(QStringLiteral("クリア(&C)"));
-    clear->setObjectName(QStringLiteral("clear"));
-    connect(clear, &QAction::triggered, this, &Form1::ClearCommand);
+    const auto addMenu = [this](const char* caption, const char* name) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    const auto addCommand = [this](QMenu* menu, const char* caption, const char* name, void (Form1::*command)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+
+    QMenu* menu = addMenu("メニュー(&M)", "menu");
+    addCommand(menu, "クリア(&C)", "clear", &Form1::ClearCommand);
     menu->addSeparator()->setObjectName(QStringLiteral("border1"));
-    QAction* finish = menu->addAction(QStringLiteral("終了(&X)"));
-    finish->setObjectName(QStringLiteral("finish"));
-    connect(finish, &QAction::triggered, this, &Form1::SaveAndQuit);
+    addCommand(menu, "終了(&X)", "finish", &Form1::SaveAndQuit);
 
-    QMenu* config = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    config->setObjectName(QStringLiteral("config"));
-    viewHensu = config->addAction(QStringLiteral("変数表示(&C)"));
-    viewHensu->setObjectName(QStringLiteral("viewHensu"));
+    QMenu* config = addMenu("表示(&V)", "config");
+    viewHensu = addCommand(config, "変数表示(&C)", "viewHensu", &Form1::ToggleVariablePanel);
     viewHensu->setCheckable(true);
-    connect(viewHensu, &QAction::triggered, this, &Form1::ToggleVariablePanel);
     config->addSeparator()->setObjectName(QStringLiteral("border2"));
-    QAction* wConfig = config->addAction(QStringLiteral("オプション(&O)"));
-    wConfig->setObjectName(QStringLiteral("wConfig"));
-    connect(wConfig, &QAction::triggered, this, &Form1::ShowOptions);
+    addCommand(config, "オプション(&O)", "wConfig", &Form1::ShowOptions);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    help->setObjectName(QStringLiteral("help"));
-    QAction* version = help->addAction(QStringLiteral("バージョン情報(&V)"));
-    version->setObjectName(QStringLiteral("version"));
-    connect(version, &QAction::triggered, this, &Form1::ShowVersion);
+    QMenu* help = addMenu("ヘルプ(&H)", "help");
+    addCommand(help, "バージョン情報(&V)", "version", &Form1::ShowVersion);
 
     // Never in the menu bar: the variable list's pop-up.
     mnEdit = new QMenu(QStringLiteral("編集"), this);
     mnEdit->setObjectName(QStringLiteral("mnEdit"));
-    mnCopy = mnEdit->addAction(QStringLiteral("コピー"));
-    mnCopy->setObjectName(QStringLiteral("mnCopy"));
-    connect(mnCopy, &QAction::triggered, this, &Form1::CopySelectedName);
+    mnCopy = addCommand(mnEdit, "コピー", "mnCopy", &Form1::CopySelectedName);
 }
 
 void Form1::LoadWindowSettings() {
