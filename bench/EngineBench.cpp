@@ -25,8 +25,8 @@ void EvaluateCompiled(benchmark::State& state, std::string_view statement) {
     Calc calc;
     PrepareVariables(calc);
     calc.Calculation(statement.substr(0, statement.find(':')));  // the queue of the first piece
-    const TokenQueue queue = CalcInspector::RunQueue(calc);  // what a statement found compiled runs
-    for (auto _ : state) benchmark::DoNotOptimize(CalcInspector::Evaluate(calc, queue));
+    const Program program = CalcInspector::CompiledProgram(calc);  // what a statement found compiled runs
+    for (auto _ : state) benchmark::DoNotOptimize(CalcInspector::RunCompiled(calc, program));
 }
 
 void FromCache(benchmark::State& state, std::string_view statement) {

@@ -18,12 +18,9 @@ void Calc::StoreCachedQueue(const std::string& key) {
         CacheEntries.pop_front();
         ++CacheFirstSerial;
     }
-    const auto copyOf = [](const TokenQueue& queue) {
-        TokenQueue copy;
-        copy.Count = queue.Count;
-        copy.Tokens.assign(queue.Tokens.begin(), queue.Tokens.begin() + queue.Count);
-        return copy;
-    };
-    CacheEntries.push_back(CacheEntry{key, copyOf(PostfixQueue), copyOf(RunQueue), InfixQueue.Texts});
+    TokenQueue queue;
+    queue.Count = PostfixQueue.Count;
+    queue.Tokens.assign(PostfixQueue.Tokens.begin(), PostfixQueue.Tokens.begin() + PostfixQueue.Count);
+    CacheEntries.push_back(CacheEntry{key, std::move(queue), CompiledProgram});
     CacheIndex.emplace(key, CacheFirstSerial + static_cast<int64_t>(CacheEntries.size()) - 1);
 }

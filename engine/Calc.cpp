@@ -13,7 +13,7 @@ void Calc::Class_Initialize() {
     }
     VarNames.assign(1, std::string());
     VarValues.assign(1, 0.0);
-    VarIndex.clear();
+    VarIndex.assign(16, 0);
     VarCount = 0;
     // Cached queues name slots of the store just emptied, so they go with it.
     CacheEntries.clear();
@@ -30,46 +30,53 @@ void Calc::InitSetting() {
 
 double Calc::Calculation(std::string_view buf) {
     ErrorMessage_.clear();
-    Normalize(buf, Statement);
-    const std::string& s = Statement;
+    const bool balanced = Normalize(buf, Statement);
 
-    const CacheEntry* cached = FindCachedQueue(s);
+    const Program* program = &CompiledProgram;
+    const CacheEntry* cached = FindCachedQueue(Statement);
     if (cached) {
-        PostfixQueue = cached->Queue;
-        RunQueue = cached->RunQueue;
-        CachedRunTexts = cached->SourceTexts;
-        RanFromCache = true;
-    } else {
-        ErrorMessage_ = CheckParentheses(s);
-        if (!ErrorMessage_.empty()) return 0.0;  // both queues still hold the last statement
-        RanFromCache = false;
+        PostfixQueue.Count = cached->Queue.Count;
+        PostfixQueue.Tokens.assign(cached->Queue.Tokens.begin(), cached->Queue.Tokens.end());
+        program = &cached->Compiled;
+    } else if (!balanced) {
+        ErrorMessage_ = "括弧の付け方が正しくありません";
+        return 0.0;  // both queues still hold the last statement
+    }
+    std::swap(Statement, RunSource);  // the tokens' texts point into RunSource from here on
+    if (!cached) {
         InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
         PostfixQueue.Count = 0;
-        ErrorMessage_ = Tokenize(s, InfixQueue);
+        Tokenize(RunSource, InfixQueue);
         if (!ErrorMessage_.empty()) return 0.0;
-        ErrorMessage_ = ResolveNames(InfixQueue);
-        if (!ErrorMessage_.empty()) return 0.0;
+        ResolveNames(InfixQueue);
         ToPostfix(InfixQueue, PostfixQueue);
         if (!ErrorMessage_.empty()) return 0.0;
-        FoldConstants(PostfixQueue, RunQueue);
+        CompileProgram(PostfixQueue, CompiledProgram);
     }
 
-    const double value = EvaluatePostfix(RunQueue);
-    if (!cached) StoreCachedQueue(s);
+    double value = 0.0;
+    if (!program->Runnable || !RunProgram(*program, value)) {
+        // Whatever fails is found again, with its message, by running the queue step by step. Nothing
+        // has changed before a failure: the one change a statement makes, an assignment, ends it.
+        ErrorMessage_.clear();
+        value = EvaluatePostfix(PostfixQueue);
+    }
+    if (!cached) StoreCachedQueue(RunSource);
     return value;
 }
 
 double Calc::MCalculation(std::string_view buf) {
+    // Every piece before a ":" runs, even an empty one; an empty last piece does not.
     double result = 0.0;
-    size_t pieceStart = 0;
-    for (size_t i = 0; i < buf.size(); ++i) {
-        if (buf[i] == ':') {
-            result = Calculation(buf.substr(pieceStart, i - pieceStart));
-            pieceStart = i + 1;
+    for (size_t start = 0;;) {
+        const size_t colon = buf.find(':', start);
+        if (colon == std::string_view::npos) {
+            if (start < buf.size()) result = Calculation(buf.substr(start));
+            return result;
         }
+        result = Calculation(buf.substr(start, colon - start));
+        start = colon + 1;
     }
-    if (pieceStart < buf.size()) result = Calculation(buf.substr(pieceStart));
-    return result;
 }
 
 std::string_view Calc::FunctionName(int32_t code) const {

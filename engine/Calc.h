@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Program.h"
 #include "TokenQueue.h"
 
 // Function names by number (1-based ordinal); a function may be called by any prefix of its name
@@ -43,21 +44,18 @@ private:
     friend struct CalcInspector;  // lets the stage tests look inside
 
     struct CacheEntry {
-        std::string Key;
+        std::string Key;  // the normalised statement, which the tokens' texts point into
         TokenQueue Queue;
-        TokenQueue RunQueue;
-        std::vector<std::string> SourceTexts;  // names as written, for messages and the postfix text
+        Program Compiled;
     };
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    using NameIndex = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
 
-    // Normalisation and the parenthesis check
+    // Normalisation; false when the parentheses do not pair up.
     static void ReplaceAll(std::string& text, std::string_view search, char replacement);
-    static void Normalize(std::string_view statement, std::string& normalized);
-    static std::string CheckParentheses(std::string_view s);
+    static bool Normalize(std::string_view statement, std::string& normalized);
 
     // Token queues as stacks; a pop from an empty one gives a zero token and the message.
     static void PushToken(TokenQueue& queue, const Token& token) {
@@ -77,10 +75,12 @@ private:
     }
 
     // The stages of a statement
-    std::string Tokenize(const std::string& s, TokenQueue& infix);
-    std::string ResolveNames(TokenQueue& infix);
-    std::string ToPostfix(TokenQueue& infix, TokenQueue& postfix);
-    void FoldConstants(const TokenQueue& postfix, TokenQueue& run);
+    // Each stage leaves its failure in ErrorMessage_.
+    void Tokenize(const std::string& s, TokenQueue& infix);
+    void ResolveNames(TokenQueue& infix);
+    void ToPostfix(TokenQueue& infix, TokenQueue& postfix);
+    void CompileProgram(const TokenQueue& postfix, Program& program);
+    bool RunProgram(const Program& program, double& value);
     double EvaluatePostfix(const TokenQueue& queue);
     double ApplyOperator(int32_t code, double left, double right);
     double ApplyFunction(int32_t code, double x);
@@ -94,17 +94,19 @@ private:
 
     std::string ErrorMessage_;
     std::string Statement;  // the normalised statement being run, kept to reuse its storage
+    std::string RunSource;  // the normalised statement whose queues were last compiled or taken from the cache
     TokenQueue InfixQueue;
     TokenQueue PostfixQueue;
-    TokenQueue RunQueue;  // PostfixQueue with its variable-free parts folded: what the evaluator runs
+    Program CompiledProgram;  // what the last compiled statement runs
     int32_t FunctionCount = 0;
     std::array<int32_t, 21> FunctionStart{};
 
-    // Variable store: slot 0 is never used; VarIndex finds a slot by name without a scan.
+    // Variable store: slot 0 is never used. VarIndex finds a slot by name without a scan: an open-addressing
+    // table of slots (0 for a free place) at least twice as large as the store, a power of two.
     std::vector<std::string> VarNames;
     std::vector<double> VarValues;
     int32_t VarCount = 0;
-    NameIndex VarIndex;
+    std::vector<int32_t> VarIndex;
 
     // Cache entries, oldest first; CacheIndex maps a key to its entry's serial number.
     std::deque<CacheEntry> CacheEntries;
@@ -112,14 +114,19 @@ private:
     int64_t CacheFirstSerial = 0;
     int32_t CacheSize_ = 0;
 
-    // Texts of the queue last run: the infix queue's after a compile, the cached entry's after a hit.
-    std::vector<std::string> CachedRunTexts;
-    bool RanFromCache = false;
-    const std::vector<std::string>& RunTexts() const { return RanFromCache ? CachedRunTexts : InfixQueue.Texts; }
+    std::string_view TextOf(const Token& token) const {
+        const size_t start = static_cast<size_t>(token.TextStart);
+        if (start > RunSource.size()) return {};
+        return std::string_view(RunSource).substr(start, static_cast<size_t>(token.TextLength));
+    }
 
     // Scratch, kept to reuse its storage.
     TokenQueue OperatorStack;
     std::vector<double> StackValues;
     std::vector<int32_t> StackSlots;
-    std::vector<char> FoldKnown;
+    struct CompiledValue {
+        int32_t Slot;   // the variable it is, or 0
+        bool Known;     // a number pushed by the last instruction
+    };
+    std::vector<CompiledValue> CompileStack;
 };

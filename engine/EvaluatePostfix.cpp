@@ -67,7 +67,7 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
             const double value = ApplyFunction(token.Code, pop(slot));
             if (!ErrorMessage_.empty()) {
                 if (ErrorMessage_ == "No Function") {
-                    ErrorMessage_ = "関数 " + RunTexts()[static_cast<size_t>(token.TextIndex)] + " は定義されていません";
+                    ErrorMessage_ = "関数 " + std::string(TextOf(token)) + " は定義されていません";
                     return 0.0;
                 }
                 if (ErrorMessage_.find(FunctionMarker) != std::string::npos) {

@@ -1,5 +1,6 @@
 // Normalising a statement (lower case, no blanks, one-character operators) and the parenthesis check.
 #include <algorithm>
+#include <array>
 
 #include "Calc.h"
 #include "Utf8.h"
@@ -15,6 +16,50 @@ struct Substitution {
 constexpr Substitution OperatorSubstitutions[] = {
     {"<<", '#'}, {">>", '$'}, {"==", '\''}, {"!=", '~'}, {"<>", '~'},
     {"><", '~'}, {"<=", '['}, {"=<", '['}, {">=", ']'}, {"=>", ']'},
+};
+
+constexpr auto LowerAscii = [] {
+    std::array<char, 128> lower{};
+    for (size_t c = 0; c < lower.size(); ++c) lower[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return lower;
+}();
+
+enum CharacterRole : uint8_t { RoleOther, RoleOpen, RoleClose, RolePair };
+
+constexpr auto CharacterRoles = [] {
+    std::array<uint8_t, 256> roles{};
+    roles['('] = RoleOpen;
+    roles[')'] = RoleClose;
+    for (const char c : std::string_view("<>=!")) roles[static_cast<unsigned char>(c)] = RolePair;
+    return roles;
+}();
+
+// What the substitutions and the parenthesis check need to know of the normalised text: every search
+// text is two adjacent characters of < > = !, so text without such a pair needs no substitution.
+struct TextScan {
+    int64_t Depth = 0;
+    bool Unbalanced = false;  // a ")" closed more than was open
+    bool HasPair = false;
+
+    explicit TextScan(std::string_view s) {
+        bool previousPair = false;
+        for (const char c : s) {
+            const uint8_t role = CharacterRoles[static_cast<unsigned char>(c)];
+            if (role == RoleOther) {
+                previousPair = false;
+                continue;
+            }
+            if (role == RolePair) {
+                HasPair |= previousPair;
+                previousPair = true;
+                continue;
+            }
+            previousPair = false;
+            Depth += role == RoleOpen ? 1 : -1;
+            Unbalanced |= Depth < 0;
+        }
+    }
+    bool Balanced() const { return !Unbalanced && Depth == 0; }
 };
 
 }  // namespace
@@ -35,24 +80,31 @@ void Calc::ReplaceAll(std::string& text, std::string_view search, char replaceme
     text.resize(write);
 }
 
-void Calc::Normalize(std::string_view statement, std::string& s) {
-    s.clear();
-    AppendLowerCase(s, statement);
-    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-    const bool mayHavePairs = std::any_of(s.begin(), s.end(), [](char c) { return c == '<' || c == '>' || c == '=' || c == '!'; });
-    if (!mayHavePairs) return;
-    for (const Substitution& sub : OperatorSubstitutions) ReplaceAll(s, sub.Search, sub.Replacement);
-}
-
-std::string Calc::CheckParentheses(std::string_view s) {
-    static const std::string Message = "括弧の付け方が正しくありません";
-    int64_t depth = 0;
-    for (const char c : s) {
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (--depth < 0) return Message;
+bool Calc::Normalize(std::string_view statement, std::string& s) {
+    // ASCII lower-cases byte by byte and never grows; the first other byte sends the statement the long way.
+    s.resize(statement.size());
+    size_t length = 0;
+    bool ascii = true;
+    for (const char c : statement) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            ascii = false;
+            break;
         }
+        s[length] = LowerAscii[byte];
+        length += c != ' ';
     }
-    return depth == 0 ? std::string() : Message;
+    s.resize(length);
+    if (!ascii) {
+        s.clear();
+        AppendLowerCase(s, statement);
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    }
+    // After lower-casing, since other letters may lower-case to ASCII (İ to i).
+    const TextScan scan(s);
+    if (scan.HasPair) {
+        for (const Substitution& sub : OperatorSubstitutions) ReplaceAll(s, sub.Search, sub.Replacement);
+    }
+    // Parentheses are neither blanks nor part of a substitution, so the check holds for the rewritten text.
+    return scan.Balanced();
 }

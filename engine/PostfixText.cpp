@@ -2,7 +2,6 @@
 #include "Calc.h"
 
 std::string Calc::PostfixText() const {
-    const std::vector<std::string>& texts = RunTexts();
     std::string text;
     for (int32_t i = 0; i < PostfixQueue.Count; ++i) {
         const Token& token = PostfixQueue.Tokens[static_cast<size_t>(i)];
@@ -10,9 +9,7 @@ std::string Calc::PostfixText() const {
         switch (token.Kind) {
         case KindUnaryMinus: text += "neg"; break;
         case KindOperator: text += OperatorString.substr(static_cast<size_t>(token.Code) - 1, 1); break;
-        default:
-            if (static_cast<size_t>(token.TextIndex) < texts.size()) text += texts[static_cast<size_t>(token.TextIndex)];
-            break;
+        default: text += TextOf(token); break;
         }
     }
     return text;

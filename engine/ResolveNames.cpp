@@ -1,63 +1,68 @@
-// Deciding which identifiers are functions and which are variables, and giving every token its code.
+// Giving every function its number and every variable its slot; a name not seen before becomes a
+// variable here.
+#include <algorithm>
 #include <array>
 
 #include "Calc.h"
 
 namespace {
 
-// An operator character's code: its 1-based position in OperatorString.
-constexpr auto OperatorCodes = [] {
-    std::array<int32_t, 256> codes{};
-    for (size_t i = 0; i < OperatorString.size(); ++i) {
-        if (OperatorString[i] != ' ') codes[static_cast<unsigned char>(OperatorString[i])] = static_cast<int32_t>(i) + 1;
+constexpr size_t LongestFunctionName = 5;
+
+constexpr uint64_t KeyOf(std::string_view text) {
+    uint64_t key = text.size();
+    for (const char c : text) key = key << 8 | static_cast<unsigned char>(c);
+    return key;
+}
+
+struct FunctionKey {
+    uint64_t Key;
+    int32_t Number;
+};
+
+// A name calls the function at whose start the name's first occurrence in FunctionNames begins, so a
+// name may be shortened to any prefix that no earlier name contains. This table holds every text that
+// calls a function, sorted by key: what searching FunctionNames would find, without the search.
+constexpr auto FunctionKeys = [] {
+    std::array<FunctionKey, 4 * FunctionNames.size()> keys{};
+    size_t count = 0;
+    int32_t number = 1;
+    for (size_t start = 0; start < FunctionNames.size(); ++start) {
+        if (FunctionNames[start] == ' ') {
+            ++number;
+            continue;
+        }
+        if (start > 0 && FunctionNames[start - 1] != ' ') continue;  // not the start of a name
+        for (size_t length = 1; length <= LongestFunctionName && start + length <= FunctionNames.size(); ++length) {
+            const std::string_view text = FunctionNames.substr(start, length);
+            if (text.back() == ' ') break;
+            if (FunctionNames.find(text) == start) keys[count++] = FunctionKey{KeyOf(text), number};
+        }
     }
-    return codes;
+    std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const FunctionKey& a, const FunctionKey& b) { return a.Key < b.Key; });
+    return std::pair{keys, count};
 }();
+
+int32_t FunctionNumber(std::string_view name) {
+    if (name.size() > LongestFunctionName) return 0;  // longer than every function name
+    const uint64_t key = KeyOf(name);
+    const auto& [keys, count] = FunctionKeys;
+    const auto last = keys.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto found = std::lower_bound(keys.begin(), last, key, [](const FunctionKey& k, uint64_t v) { return k.Key < v; });
+    return found != last && found->Key == key ? found->Number : 0;
+}
 
 }  // namespace
 
-std::string Calc::ResolveNames(TokenQueue& infix) {
-    const int32_t count = infix.Count;
-    std::vector<Token>& tokens = infix.Tokens;
-
-    // An identifier followed by "(" calls a function; one followed by anything but an operator,
-    // ")" or a unary minus is an error. The last token stays a variable.
-    for (int32_t i = 0; i < count - 1; ++i) {
-        if (tokens[i].Kind != KindIdentifier) continue;
-        const int32_t next = tokens[i + 1].Kind;
-        if (next == KindOpenParen) {
-            tokens[i].Kind = KindFunction;
-        } else if (next != KindOperator && next != KindCloseParen && next != KindUnaryMinus) {
-            return "変数か関数かが不明です－「 " + infix.Texts[static_cast<size_t>(tokens[i].TextIndex)] + " 」";
-        }
-    }
-
-    for (int32_t i = 0; i < count; ++i) {
+void Calc::ResolveNames(TokenQueue& infix) {
+    Token* const tokens = infix.Tokens.data();
+    for (int32_t i = 0; i < infix.Count; ++i) {
         Token& token = tokens[i];
-        const std::string& text = infix.Texts[static_cast<size_t>(token.TextIndex)];
-        switch (token.Kind) {
-        case KindFunction: {
-            // The first occurrence decides, so a name may be shortened to a prefix that no earlier name has.
-            const size_t found = FunctionNames.find(text);
-            const int32_t position = found == std::string_view::npos ? 0 : static_cast<int32_t>(found) + 1;
-            token.Code = 0;
-            for (int32_t j = 1; j <= FunctionCount; ++j) {
-                if (FunctionStart[j] == position) {
-                    token.Code = j;
-                    break;
-                }
-            }
-            break;
-        }
-        case KindOperator:
-            token.Code = OperatorCodes[static_cast<unsigned char>(text[0])];
-            break;
-        case KindIdentifier:
-            token.Code = SlotOf(text);  // statements are lower-cased already
-            break;
-        default:
-            break;
+        if (token.Kind == KindIdentifier) {
+            token.Code = SlotOf(TextOf(token));  // statements are lower-cased already
+        } else if (token.Kind == KindFunction) {
+            token.Code = FunctionNumber(TextOf(token));
         }
     }
-    return {};
 }

@@ -64,70 +64,80 @@ bool ParseNumber(std::string_view text, double& value) {
 
 }  // namespace
 
-std::string Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
-    TokenQueue& stack = OperatorStack;
-    stack.Count = 0;
+void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
+    // Neither the queue nor the operator stack can hold more tokens than the infix queue has.
+    const int32_t count = infix.Count;
+    const size_t room = static_cast<size_t>(count) + 1;
+    if (postfix.Tokens.size() < room) postfix.Tokens.resize(room);
+    if (OperatorStack.Tokens.size() < room) OperatorStack.Tokens.resize(room);
+    const Token* const tokens = infix.Tokens.data();
+    Token* out = postfix.Tokens.data();
+    Token* const stackBottom = OperatorStack.Tokens.data();
+    Token* top = stackBottom;  // one past the top of the operator stack
+    const auto finish = [&] {
+        postfix.Count = static_cast<int32_t>(out - postfix.Tokens.data());
+        OperatorStack.Count = static_cast<int32_t>(top - stackBottom);
+    };
 
     // After an operand, a unary minus waiting on top of the stack applies to it.
     const auto settleUnaryMinus = [&] {
-        if (stack.Count > 0 && stack.Tokens[static_cast<size_t>(stack.Count - 1)].Kind == KindUnaryMinus) {
-            PushToken(postfix, PopToken(stack));
-        }
+        if (top != stackBottom && top[-1].Kind == KindUnaryMinus) *out++ = *--top;
     };
 
-    const int32_t count = infix.Count;
     for (int32_t i = 0; i < count; ++i) {
-        Token& t = infix.Tokens[static_cast<size_t>(i)];
+        const Token& t = tokens[i];
         switch (t.Kind) {
         case KindNumber: {
-            const std::string& text = infix.Texts[static_cast<size_t>(t.TextIndex)];
-            if (!ParseNumber(text, t.Value)) {
-                ErrorMessage_ = "数値の形式が正しくありません「 " + text + " 」";
-                return {};
+            const std::string_view text = TextOf(t);
+            double value = 0.0;
+            if (!ParseNumber(text, value)) {
+                finish();
+                ErrorMessage_ = "数値の形式が正しくありません「 " + std::string(text) + " 」";
+                return;
             }
-            PushToken(postfix, t);
+            *out = t;
+            out++->Value = value;
             settleUnaryMinus();
             break;
         }
         case KindIdentifier:
-            PushToken(postfix, t);
+            *out++ = t;
             settleUnaryMinus();
             break;
         case KindFunction:
         case KindOpenParen:
-            PushToken(stack, t);
+            *top++ = t;
             break;
         case KindUnaryMinus:
-            if (i < count - 1 && infix.Tokens[static_cast<size_t>(i + 1)].Kind == KindNumber) {
-                std::string& next = infix.Texts[static_cast<size_t>(infix.Tokens[static_cast<size_t>(i + 1)].TextIndex)];
-                next.insert(0, 1, '-');  // the number absorbs the minus
+            if (i < count - 1 && tokens[i + 1].Kind == KindNumber) {
+                // The number absorbs the minus, which stands just before it in the statement.
+                Token& next = infix.Tokens[static_cast<size_t>(i + 1)];
+                next.TextStart = t.TextStart;
+                next.TextLength += t.TextLength;
             } else {
-                PushToken(stack, t);
+                *top++ = t;
             }
             break;
         case KindOperator: {
             // Left-associative: emit every operator on top that binds at least as tightly.
             const int32_t group = GroupOf(t.Code);
-            while (stack.Count > 0) {
-                const Token& top = stack.Tokens[static_cast<size_t>(stack.Count - 1)];
-                if (top.Kind != KindOperator || GroupOf(top.Code) > group) break;
-                PushToken(postfix, PopToken(stack));
-            }
-            PushToken(stack, t);
+            while (top != stackBottom && top[-1].Kind == KindOperator && GroupOf(top[-1].Code) <= group) *out++ = *--top;
+            *top++ = t;
             break;
         }
         case KindCloseParen: {
-            Token top = PopToken(stack);
-            if (!ErrorMessage_.empty()) return {};
-            while (top.Kind != KindOpenParen) {
-                PushToken(postfix, top);
-                top = PopToken(stack);
-                if (!ErrorMessage_.empty()) return {};
+            // The parentheses were checked to pair up, so an open one is always below.
+            while (top != stackBottom && top[-1].Kind != KindOpenParen) *out++ = *--top;
+            if (top == stackBottom) {
+                finish();
+                ErrorMessage_ = "スタックの中身がありません";
+                return;
             }
-            if (stack.Count > 0) {
-                const int32_t kind = stack.Tokens[static_cast<size_t>(stack.Count - 1)].Kind;
+            --top;  // the "(" itself
+            if (top != stackBottom) {
+                const int32_t kind = top[-1].Kind;
                 if (kind == KindFunction || kind == KindUnaryMinus) {
-                    PushToken(postfix, PopToken(stack));
+                    *out++ = *--top;
                     // A minus written before a function call applies to the call's value.
                     if (kind == KindFunction) settleUnaryMinus();
                 }
@@ -138,6 +148,6 @@ std::string Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             break;
         }
     }
-    while (stack.Count > 0) PushToken(postfix, PopToken(stack));
-    return {};
+    while (top != stackBottom) *out++ = *--top;
+    finish();
 }

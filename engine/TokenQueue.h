@@ -2,7 +2,6 @@
 // The unit of work handed from stage to stage: tokens and counted token queues.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +23,10 @@ inline constexpr int32_t AssignmentCode = 25;
 
 struct Token {
     double Value = 0.0;
-    int32_t Code = 0;       // function number, operator code or variable slot
-    int32_t TextIndex = 0;  // index into the Texts of the infix queue that made the token
+    int32_t Code = 0;        // function number, operator code or variable slot
     int32_t Kind = 0;
+    int32_t TextStart = 0;   // the token's text: a stretch of the normalised statement that made it
+    int32_t TextLength = 0;
 };
 
 // Serves as infix queue, postfix queue, operator stack and value stack; a stack's top is its last token.
@@ -34,5 +34,4 @@ struct Token {
 struct TokenQueue {
     int32_t Count = 0;
     std::vector<Token> Tokens;
-    std::vector<std::string> Texts;  // source texts, filled only in an infix queue
 };

@@ -1,4 +1,5 @@
-// Splitting a normalised statement into the infix token queue, one character at a time.
+// Splitting a normalised statement into the infix token queue: one token for each run of digits or
+// letters, one for every other character. A name followed by "(" calls a function.
 #include <array>
 
 #include "Calc.h"
@@ -8,8 +9,8 @@ namespace {
 
 // The class of every ASCII character; "-" is decided by the character before it.
 constexpr auto CharacterClasses = [] {
-    std::array<int8_t, 128> classes{};
-    classes.fill(KindNone);
+    std::array<int8_t, 256> classes{};
+    classes.fill(KindNone);  // bytes from 0x80 up too: no token begins with them
     for (const char c : OperatorString) {
         if (c != ' ') classes[static_cast<size_t>(c)] = KindOperator;
     }
@@ -22,47 +23,62 @@ constexpr auto CharacterClasses = [] {
     return classes;
 }();
 
-int32_t ClassOf(unsigned char c, int32_t previous) {
-    if (c >= 0x80) return KindNone;
-    if (c == '-') return (previous == KindNone || previous == KindOpenParen) ? KindUnaryMinus : KindOperator;
-    return CharacterClasses[c];
-}
+// An operator character's code: its 1-based position in OperatorString.
+constexpr auto OperatorCodes = [] {
+    std::array<int32_t, 256> codes{};
+    for (size_t i = 0; i < OperatorString.size(); ++i) {
+        if (OperatorString[i] != ' ') codes[static_cast<unsigned char>(OperatorString[i])] = static_cast<int32_t>(i) + 1;
+    }
+    return codes;
+}();
+
+int32_t ClassOf(char c) { return CharacterClasses[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
-std::string Calc::Tokenize(const std::string& s, TokenQueue& infix) {
-    const auto emit = [&infix](std::string_view run, int32_t kind) {
-        Token token;
-        token.Kind = kind;
-        token.TextIndex = infix.Count;
-        PushToken(infix, token);
-        // The texts of an earlier statement are overwritten in place to reuse their storage.
-        const size_t slot = static_cast<size_t>(token.TextIndex);
-        if (slot < infix.Texts.size()) {
-            infix.Texts[slot].assign(run);
-        } else {
-            infix.Texts.emplace_back(run);
+void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
+    std::vector<Token>& tokens = infix.Tokens;
+    int32_t count = 0;
+    // The first name followed by what neither a variable nor a function can be followed by; reported
+    // only when every character of the statement could be read.
+    int32_t unclearName = -1;
+    const auto emit = [&](int32_t kind, int32_t code, size_t start, size_t end) {
+        if (static_cast<size_t>(count) == tokens.size()) tokens.resize(tokens.size() * 2 + 16);
+        Token* const token = tokens.data() + count;
+        if (count > 0 && token[-1].Kind == KindIdentifier) {
+            if (kind == KindOpenParen) {
+                token[-1].Kind = KindFunction;
+            } else if (kind != KindOperator && kind != KindCloseParen && kind != KindUnaryMinus && unclearName < 0) {
+                unclearName = count - 1;
+            }
         }
+        *token = Token{0.0, code, kind, static_cast<int32_t>(start), static_cast<int32_t>(end - start)};
+        ++count;
     };
+
+    const size_t length = s.size();
     int32_t previous = KindNone;
-    size_t runStart = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int32_t kind = ClassOf(c, previous);
+    for (size_t i = 0; i < length;) {
+        const char c = s[i];
+        int32_t kind = ClassOf(c);
         if (kind == KindNone) {
-            infix.Texts.resize(static_cast<size_t>(infix.Count));
+            infix.Count = count;
             std::string character;
             AppendUtf8(character, DecodeUtf8(s, i).Code);  // a whole character, never a broken byte
-            return "解析不能な文字「 " + character + " 」が含まれています。";
+            ErrorMessage_ = "解析不能な文字「 " + character + " 」が含まれています。";
+            return;
         }
-        const bool joinsRun = kind == previous && (kind == KindNumber || kind == KindIdentifier);
-        if (!joinsRun) {
-            if (previous != KindNone) emit(std::string_view(s).substr(runStart, i - runStart), previous);
-            runStart = i;
-            previous = kind;
+        if (c == '-' && (previous == KindNone || previous == KindOpenParen)) kind = KindUnaryMinus;
+        const size_t start = i++;
+        if (kind == KindNumber || kind == KindIdentifier) {
+            while (i < length && ClassOf(s[i]) == kind) ++i;
         }
+        emit(kind, kind == KindOperator ? OperatorCodes[static_cast<unsigned char>(c)] : 0, start, i);
+        previous = kind;
     }
-    emit(std::string_view(s).substr(runStart), previous);
-    infix.Texts.resize(static_cast<size_t>(infix.Count));
-    return {};
+    if (length == 0) emit(KindNone, 0, 0, 0);  // an empty statement is one empty token
+    infix.Count = count;
+    if (unclearName >= 0) {
+        ErrorMessage_ = "変数か関数かが不明です－「 " + std::string(TextOf(tokens[static_cast<size_t>(unclearName)])) + " 」";
+    }
 }

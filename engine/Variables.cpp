@@ -5,12 +5,36 @@
 
 int32_t Calc::GetVariableID(std::string_view VName) { return SlotOf(LowerCase(VName)); }
 
+namespace {
+
+// FNV-1a: names are short, and a multiply per byte is all they need.
+size_t HashOfName(std::string_view name) {
+    uint64_t hash = 14695981039346656037u;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
+}  // namespace
+
 int32_t Calc::SlotOf(std::string_view lowerCaseName) {
-    if (const auto found = VarIndex.find(lowerCaseName); found != VarIndex.end()) return found->second;
+    size_t mask = VarIndex.size() - 1;
+    size_t place = HashOfName(lowerCaseName) & mask;
+    for (int32_t slot; (slot = VarIndex[place]) != 0; place = (place + 1) & mask) {
+        if (VarNames[static_cast<size_t>(slot)] == lowerCaseName) return slot;
+    }
     ++VarCount;
     VarValues.push_back(0.0);
     VarNames.emplace_back(lowerCaseName);
-    VarIndex.emplace(VarNames.back(), VarCount);
+    VarIndex[place] = VarCount;
+    if (static_cast<size_t>(VarCount) * 2 > VarIndex.size()) {
+        VarIndex.assign(VarIndex.size() * 2, 0);
+        mask = VarIndex.size() - 1;
+        for (int32_t slot = 1; slot <= VarCount; ++slot) {
+            place = HashOfName(VarNames[static_cast<size_t>(slot)]) & mask;
+            while (VarIndex[place] != 0) place = (place + 1) & mask;
+            VarIndex[place] = slot;
+        }
+    }
     return VarCount;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Lets the engine tests look at the private stages of Calc.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,17 @@
 struct CalcInspector {
     static const TokenQueue& Infix(const Calc& calc) { return calc.InfixQueue; }
     static const TokenQueue& Postfix(const Calc& calc) { return calc.PostfixQueue; }
-    static const TokenQueue& RunQueue(const Calc& calc) { return calc.RunQueue; }
+    static const Program& CompiledProgram(const Calc& calc) { return calc.CompiledProgram; }
+    static std::string TextOf(const Calc& calc, const Token& token) { return std::string(calc.TextOf(token)); }
     static double ApplyOperator(Calc& calc, int32_t code, double left, double right) {
         return calc.ApplyOperator(code, left, right);
     }
-    static double Evaluate(Calc& calc, const TokenQueue& queue) { return calc.EvaluatePostfix(queue); }
-    // Runs the last compiled statement's queue again as compiled, unfolded, on the variable values it
+    // The value of a compiled program run again, or NaN when it hands the statement to the step-by-step run.
+    static double RunCompiled(Calc& calc, const Program& program) {
+        double value = 0.0;
+        return program.Runnable && calc.RunProgram(program, value) ? value : std::numeric_limits<double>::quiet_NaN();
+    }
+    // Runs the last compiled statement's queue again step by step, unfolded, on the variable values it
     // started from (those it created start at 0), then puts the engine back as it was.
     struct Run {
         double Value;

@@ -1,6 +1,7 @@
 // The stages of a statement seen from inside: normalised text, infix tokens and postfix queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "CalcInspector.h"
@@ -46,11 +47,9 @@ TEST(Tokenize, ClassifiesCharactersAndJoinsRuns) {
         calc.Calculation(c.Statement);
         const TokenQueue& infix = CalcInspector::Infix(calc);
         ASSERT_EQ(infix.Count, static_cast<int32_t>(c.Tokens.size())) << c.Statement;
-        ASSERT_EQ(infix.Texts.size(), c.Tokens.size()) << c.Statement;
         for (size_t i = 0; i < c.Tokens.size(); ++i) {
             EXPECT_EQ(infix.Tokens[i].Kind, c.Tokens[i].first) << c.Statement << " token " << i;
-            EXPECT_EQ(infix.Tokens[i].TextIndex, static_cast<int32_t>(i)) << c.Statement;
-            EXPECT_EQ(infix.Texts[i], c.Tokens[i].second) << c.Statement << " token " << i;
+            EXPECT_EQ(CalcInspector::TextOf(calc, infix.Tokens[i]), c.Tokens[i].second) << c.Statement << " token " << i;
         }
     }
 }
@@ -90,6 +89,30 @@ TEST(ResolveNames, EveryPrefixResolvesToTheFirstNameThatBeginsWithIt) {
     }
 }
 
+// Every name of up to four letters calls the function at whose start its first occurrence in the
+// list of names begins, and no function otherwise.
+TEST(ResolveNames, ShortNamesFollowTheirFirstOccurrenceInTheListOfNames) {
+    const std::string letters = "abcefghilnopqrstx";  // the letters of the names, and one more
+    std::vector<std::string> names = {""};
+    Calc calc;
+    for (size_t length = 1; length <= 4; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& name : names) {
+            for (const char c : letters) longer.push_back(name + c);
+        }
+        names = longer;
+        for (const std::string& name : names) {
+            const size_t found = FunctionNames.find(name);
+            int32_t expected = 0;
+            if (found != std::string_view::npos && (found == 0 || FunctionNames[found - 1] == ' ')) {
+                expected = 1 + static_cast<int32_t>(std::count(FunctionNames.begin(), FunctionNames.begin() + static_cast<std::ptrdiff_t>(found), ' '));
+            }
+            calc.Calculation(name + "(1)");
+            ASSERT_EQ(CalcInspector::Infix(calc).Tokens[0].Code, expected) << name;
+        }
+    }
+}
+
 TEST(ResolveNames, FunctionStartTable) {
     Calc calc;
     const std::array<int32_t, 21> expected = {0, 1, 5, 9, 13, 17, 21, 25, 30, 35, 40,
@@ -110,7 +133,6 @@ TEST(ToPostfix, PrecedenceGroupingAndUnaryMinus) {
         Calc calc;
         calc.Calculation(statement);
         EXPECT_EQ(calc.PostfixText(), postfix) << statement;
-        EXPECT_TRUE(CalcInspector::Postfix(calc).Texts.empty()) << statement;
     }
 }
 
@@ -122,7 +144,8 @@ TEST(TokenQueue, PopFromEmptyGivesAZeroTokenAndTheMessage) {
         EXPECT_EQ(t.Kind, 0);
         EXPECT_EQ(t.Value, 0.0);
         EXPECT_EQ(t.Code, 0);
-        EXPECT_EQ(t.TextIndex, 0);
+        EXPECT_EQ(t.TextStart, 0);
+        EXPECT_EQ(t.TextLength, 0);
         EXPECT_EQ(queue.Count, 0);
         EXPECT_EQ(calc.ErrorMessage(), "スタックの中身がありません");
     }
@@ -131,14 +154,14 @@ TEST(TokenQueue, PopFromEmptyGivesAZeroTokenAndTheMessage) {
 TEST(TokenQueue, PushedTokensComeBackUnchangedAndSlotsAreReused) {
     Calc calc;
     TokenQueue queue;
-    for (int i = 0; i < 5; ++i) CalcInspector::PushToken(queue, Token{i + 0.5, i, i * 2, KindNumber});
+    for (int i = 0; i < 5; ++i) CalcInspector::PushToken(queue, Token{i + 0.5, i, KindNumber, i * 2, 1});
     const Token top = CalcInspector::PopToken(calc, queue);
     EXPECT_EQ(top.Value, 4.5);
     EXPECT_EQ(top.Code, 4);
-    EXPECT_EQ(top.TextIndex, 8);
+    EXPECT_EQ(top.TextStart, 8);
     CalcInspector::PopToken(calc, queue);
-    CalcInspector::PushToken(queue, Token{7, 7, 7, KindIdentifier});
-    CalcInspector::PushToken(queue, Token{8, 8, 8, KindIdentifier});
+    CalcInspector::PushToken(queue, Token{7, 7, KindIdentifier, 7, 1});
+    CalcInspector::PushToken(queue, Token{8, 8, KindIdentifier, 8, 1});
     EXPECT_EQ(queue.Count, 5);
     EXPECT_EQ(queue.Tokens[3].Value, 7);
     EXPECT_EQ(queue.Tokens[4].Value, 8);
@@ -162,16 +185,40 @@ TEST(ToPostfix, AParenthesisFailureLeavesTheLastQueueInPlace) {
 
 namespace {
 
-TEST(FoldConstants, FoldsOnlyWhatNamesNoVariableAndLeavesNoMessage) {
-    const std::pair<const char*, int32_t> cases[] = {
-        {"2+3*4", 1}, {"-(2+3)", 1}, {"sin(0)+1", 1}, {"x*2+3*4", 5},  // x 2 * 12 +
-        {"1/0+5", 5}, {"log(0-2)*3", 4}, {"2^5000", 3}, {"5=3", 3}, {"x=1+2", 3}, {"foo(2)", 2},
-        {"3+", 2}, {"2(3)", 2}, {"-x", 2},
+struct ProgramCase {
+    const char* Statement;
+    size_t Instructions;  // the end or assignment included
+    bool Runnable;
+};
+
+TEST(CompileProgram, FoldsWhatNamesNoVariableAndLeavesNoMessageAndCarriesRightOperands) {
+    const ProgramCase cases[] = {
+        {"2+3*4", 2, true}, {"-(2+3)", 2, true}, {"sin(0)+1", 2, true},
+        {"x*2+3*4", 4, true},                          // x, *2, +12, end
+        {"x-y", 3, true}, {"-x", 3, true}, {"x\\2", 4, true},  // \ has no instruction of its own
+        {"1/0+5", 4, true}, {"log(0-2)*3", 4, true}, {"2^5000", 3, true},  // failures stay for the run
+        {"foo(2)", 3, true}, {"x=1+2", 3, true}, {"1+(x=2)", 4, true},  // an assignment ends the program
+        {"5=3", 2, false}, {"3+", 1, false}, {"2(3)", 2, false}, {"", 0, false},
     };
-    for (const auto& [statement, count] : cases) {
+    for (const ProgramCase& c : cases) {
         Calc calc;
-        calc.Calculation(statement);
-        EXPECT_EQ(CalcInspector::RunQueue(calc).Count, count) << statement;
+        calc.Calculation(c.Statement);
+        const Program& program = CalcInspector::CompiledProgram(calc);
+        EXPECT_EQ(program.Code.size(), c.Instructions) << c.Statement;
+        EXPECT_EQ(program.Runnable, c.Runnable) << c.Statement;
+    }
+}
+
+TEST(CompileProgram, AFoldedProgramRunsToTheValueOfTheStatement) {
+    Calc calc;
+    calc.Variable("x", 3);
+    const std::pair<const char*, double> cases[] = {
+        {"2+3*4", 14}, {"x*2+3*4", 18}, {"x-2^x", -5}, {"(x<4)+(x>=3)*2", 3}, {"x|0&x", 1},
+        {"sqr(x*x+16)", 5}, {"x%2+x\\2", 2},
+    };
+    for (const auto& [statement, value] : cases) {
+        EXPECT_EQ(calc.Calculation(statement), value) << statement;
+        EXPECT_EQ(CalcInspector::RunCompiled(calc, CalcInspector::CompiledProgram(calc)), value) << statement;
     }
 }
 

@@ -1,0 +1,115 @@
+// Compiling a postfix queue into the program that runs it. The parts that name no variable are folded
+// into the numbers they give, but only when computing them leaves no message: everything that can
+// fail or warn stays in the program and happens, as written, when it runs.
+#include <algorithm>
+#include <array>
+
+#include "Calc.h"
+
+namespace {
+
+// The instruction of each operator code; the rarer ones share OpOperator.
+constexpr auto OperatorInstructions = [] {
+    std::array<int32_t, OperatorString.size() + 1> ops{};
+    ops.fill(OpOperator);
+    constexpr std::pair<char, int32_t> own[] = {
+        {'^', OpPower}, {'*', OpMultiply}, {'/', OpDivide}, {'+', OpAdd}, {'-', OpSubtract},
+        {'\'', OpEqual}, {'~', OpNotEqual}, {'[', OpLessOrEqual}, {']', OpGreaterOrEqual},
+        {'<', OpLess}, {'>', OpGreater}, {'|', OpOr}, {'&', OpAnd},
+    };
+    for (const auto& [character, op] : own) ops[OperatorString.find(character) + 1] = op;
+    return ops;
+}();
+
+}  // namespace
+
+void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
+    // Every token adds at most one instruction and one value, and the end adds one more instruction.
+    const size_t room = static_cast<size_t>(postfix.Count) + 1;
+    std::vector<Instruction>& code = program.Code;
+    if (code.size() < room) code.resize(room);
+    if (CompileStack.size() < room) CompileStack.resize(room);
+    Instruction* const first = code.data();
+    Instruction* end = first;  // one past the instruction emitted last
+    // What each value the program would push is: a variable, a number known now (then it was pushed
+    // by the last instruction), or neither.
+    CompiledValue* const bottom = CompileStack.data();
+    CompiledValue* top = bottom;  // one past the top value
+    int32_t depth = 0;
+    const auto finish = [&](bool runnable) {
+        code.resize(static_cast<size_t>(end - first));
+        program.Depth = depth;
+        program.Runnable = runnable;
+    };
+    // ApplyOperator and ApplyFunction report through ErrorMessage_, empty while a statement compiles.
+    const auto leftNoMessage = [this] {
+        const bool clean = ErrorMessage_.empty();
+        ErrorMessage_.clear();
+        return clean;
+    };
+
+    for (int32_t i = 0; i < postfix.Count; ++i) {
+        const Token& token = postfix.Tokens[static_cast<size_t>(i)];
+        switch (token.Kind) {
+        case KindNumber:
+            *end++ = Instruction{token.Value, OpNumber, 0};
+            *top++ = CompiledValue{0, true};
+            depth = std::max(depth, static_cast<int32_t>(top - bottom));
+            break;
+        case KindIdentifier:
+            *end++ = Instruction{0.0, OpVariable, token.Code};
+            *top++ = CompiledValue{token.Code, false};
+            depth = std::max(depth, static_cast<int32_t>(top - bottom));
+            break;
+        case KindUnaryMinus:
+        case KindFunction: {
+            if (top == bottom) return finish(false);  // the queue runs out of values
+            CompiledValue& operand = top[-1];
+            const bool negate = token.Kind == KindUnaryMinus;
+            if (operand.Known) {
+                const double value = negate ? -end[-1].Value : ApplyFunction(token.Code, end[-1].Value);
+                if (leftNoMessage()) {
+                    end[-1].Value = value;
+                    break;
+                }
+            }
+            *end++ = Instruction{0.0, negate ? OpNegate : OpFunction, negate ? 0 : token.Code};
+            operand = CompiledValue{0, false};
+            break;
+        }
+        case KindOperator: {
+            if (top - bottom < 2) return finish(false);
+            const CompiledValue right = *--top;
+            CompiledValue& left = top[-1];
+            if (token.Code == AssignmentCode) {
+                if (left.Slot == 0) return finish(false);  // only the queue tells what is wrong with it
+                *end++ = Instruction{0.0, OpAssign, left.Slot};
+                return finish(true);  // an assignment ends the statement
+            }
+            if (left.Known && right.Known) {
+                const double value = ApplyOperator(token.Code, end[-2].Value, end[-1].Value);
+                if (leftNoMessage()) {
+                    --end;
+                    end[-1].Value = value;
+                    break;
+                }
+            }
+            const int32_t op = OperatorInstructions[static_cast<size_t>(token.Code)];
+            if (op == OpOperator) {
+                *end++ = Instruction{0.0, OpOperator, token.Code};
+            } else if (right.Known || right.Slot != 0) {
+                end[-1].Op = op + (right.Known ? FormNumber : FormVariable);  // the right operand's push
+            } else {
+                *end++ = Instruction{0.0, op + FormStack, 0};
+            }
+            left = CompiledValue{0, false};
+            break;
+        }
+        default:
+            break;  // skipped when the queue runs
+        }
+    }
+    if (top - bottom != 1) return finish(false);
+    *end++ = Instruction{0.0, OpEnd, 0};
+    finish(true);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The compiled form of a postfix queue: the parts that name no variable already folded to numbers, and
+// a number or variable that is the right operand of an operator carried inside the operator's
+// instruction, so that running a statement again takes a few steps on a plain value stack.
+
+#include <cstdint>
+#include <vector>
+
+enum ProgramOp : int32_t {
+    OpEnd,       // the value on top is the statement's
+    OpNumber,    // pushes Value
+    OpVariable,  // pushes the variable in Slot
+    OpNegate,
+    OpFunction,  // function number Slot on the top value
+    OpOperator,  // operator code Slot on the two top values, the operators without an instruction of their own
+    OpAssign,    // stores the top value into the variable in Slot; the statement ends with the value 0
+    // Each operator with an instruction of its own comes in three forms, in this order: both operands
+    // on the stack, the right one the number Value, the right one the variable in Slot.
+    OpPower,
+    OpMultiply = OpPower + 3,
+    OpDivide = OpMultiply + 3,
+    OpAdd = OpDivide + 3,
+    OpSubtract = OpAdd + 3,
+    OpEqual = OpSubtract + 3,
+    OpNotEqual = OpEqual + 3,
+    OpLessOrEqual = OpNotEqual + 3,
+    OpGreaterOrEqual = OpLessOrEqual + 3,
+    OpLess = OpGreaterOrEqual + 3,
+    OpGreater = OpLess + 3,
+    OpOr = OpGreater + 3,
+    OpAnd = OpOr + 3,
+    OpLimit = OpAnd + 3,
+};
+
+// The offsets of an operator instruction's three forms.
+inline constexpr int32_t FormStack = 0;
+inline constexpr int32_t FormNumber = 1;
+inline constexpr int32_t FormVariable = 2;
+
+struct Instruction {
+    double Value = 0.0;
+    int32_t Op = OpEnd;
+    int32_t Slot = 0;
+};
+
+struct Program {
+    std::vector<Instruction> Code;
+    int32_t Depth = 0;  // the most values on the stack at once
+    // False when the queue would run out of values, leave other than one, or assign to no variable:
+    // then only the postfix queue itself gives the right messages.
+    bool Runnable = false;
+};
