@@ -55,6 +55,7 @@ private:
 
     // Normalisation; false when the parentheses do not pair up.
     static void ReplaceAll(std::string& text, std::string_view search, char replacement);
+    static void RewriteOperatorPairs(std::string& text);
     static bool Normalize(std::string_view statement, std::string& normalized);
 
     // Token queues as stacks; a pop from an empty one gives a zero token and the message.
@@ -122,8 +123,9 @@ private:
 
     // Scratch, kept to reuse its storage.
     TokenQueue OperatorStack;
-    std::vector<double> StackValues;
+    std::vector<double> StackValues;  // the step-by-step evaluator's values and slots
     std::vector<int32_t> StackSlots;
+    std::vector<double> ProgramStack;
     struct CompiledValue {
         int32_t Slot;   // the variable it is, or 0
         bool Known;     // a number pushed by the last instruction

@@ -24,6 +24,8 @@ constexpr auto LowerAscii = [] {
     return lower;
 }();
 
+bool IsPairCharacter(char c) { return c == '<' || c == '>' || c == '=' || c == '!'; }
+
 enum CharacterRole : uint8_t { RoleOther, RoleOpen, RoleClose, RolePair };
 
 constexpr auto CharacterRoles = [] {
@@ -80,10 +82,45 @@ void Calc::ReplaceAll(std::string& text, std::string_view search, char replaceme
     text.resize(write);
 }
 
+// Every search text is made of the characters < > = ! and no replacement is, so the substitutions act
+// within each run of those characters on its own: rewriting run by run gives what rewriting the whole
+// text substitution by substitution gives, and a run of one character needs nothing.
+void Calc::RewriteOperatorPairs(std::string& s) {
+    std::string run;
+    size_t write = 0;
+    for (size_t read = 0; read < s.size();) {
+        if (!IsPairCharacter(s[read])) {
+            s[write++] = s[read++];
+            continue;
+        }
+        size_t end = read + 1;
+        while (end < s.size() && IsPairCharacter(s[end])) ++end;
+        const std::string_view found = std::string_view(s).substr(read, end - read);
+        if (found.size() == 2) {
+            // The usual case, a == b or a <= b: the first search text that is the whole run replaces it.
+            const Substitution* sub = std::find_if(std::begin(OperatorSubstitutions), std::end(OperatorSubstitutions),
+                                                   [found](const Substitution& x) { return x.Search == found; });
+            if (sub != std::end(OperatorSubstitutions)) {
+                s[write++] = sub->Replacement;
+                read = end;
+                continue;
+            }
+        }
+        run.assign(found);
+        if (run.size() > 1) {
+            for (const Substitution& sub : OperatorSubstitutions) ReplaceAll(run, sub.Search, sub.Replacement);
+        }
+        for (const char c : run) s[write++] = c;  // a run never grows, so this stays behind the reading
+        read = end;
+    }
+    s.resize(write);
+}
+
 bool Calc::Normalize(std::string_view statement, std::string& s) {
     // ASCII lower-cases byte by byte and never grows; the first other byte sends the statement the long way.
     s.resize(statement.size());
-    size_t length = 0;
+    char* const first = s.data();  // written through a plain pointer: a char store could alias the string itself
+    char* out = first;
     bool ascii = true;
     for (const char c : statement) {
         const auto byte = static_cast<unsigned char>(c);
@@ -91,10 +128,10 @@ bool Calc::Normalize(std::string_view statement, std::string& s) {
             ascii = false;
             break;
         }
-        s[length] = LowerAscii[byte];
-        length += c != ' ';
+        *out = LowerAscii[byte];
+        out += c != ' ';
     }
-    s.resize(length);
+    s.resize(static_cast<size_t>(out - first));
     if (!ascii) {
         s.clear();
         AppendLowerCase(s, statement);
@@ -102,9 +139,7 @@ bool Calc::Normalize(std::string_view statement, std::string& s) {
     }
     // After lower-casing, since other letters may lower-case to ASCII (İ to i).
     const TextScan scan(s);
-    if (scan.HasPair) {
-        for (const Substitution& sub : OperatorSubstitutions) ReplaceAll(s, sub.Search, sub.Replacement);
-    }
+    if (scan.HasPair) RewriteOperatorPairs(s);
     // Parentheses are neither blanks nor part of a substitution, so the check holds for the rewritten text.
     return scan.Balanced();
 }

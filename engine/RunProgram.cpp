@@ -4,81 +4,106 @@
 
 #include "Calc.h"
 
+// Each instruction jumps straight to the next one's handler through a table of label addresses (a
+// GNU extension that g++ and clang both have): with one indirect jump per handler instead of the
+// single one a switch shares, the processor predicts them far better, and a statement runs about
+// twice as fast.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+
 bool Calc::RunProgram(const Program& program, double& value) {
     const size_t room = static_cast<size_t>(program.Depth) + 1;
-    if (StackValues.size() < room) StackValues.resize(room);
+    if (ProgramStack.size() < room) ProgramStack.resize(room);
     // The top value lives in a register; the values below it on the stack.
     double top = 0.0;
-    double* below = StackValues.data();  // one past the value under the top
+    double* below = ProgramStack.data();  // one past the value under the top
     const double* const variables = VarValues.data();
     // A result outside the finite numbers is a failure; checking the flag once at the end is enough,
     // because nothing before the end or an assignment changes anything.
     bool failed = false;
 
-// The three forms of an operator: both operands on the stack, the right one a number, the right one a variable.
-#define KORVANE_OPERATOR(op, result, checked)                        \
-    case op + FormStack: {                                          \
-        const double a = *--below, b = top;                         \
-        top = (result);                                             \
-        if (checked) failed |= !std::isfinite(top);                 \
-        break;                                                      \
-    }                                                               \
-    case op + FormNumber: {                                         \
-        const double a = top, b = instruction->Value;               \
-        top = (result);                                             \
-        if (checked) failed |= !std::isfinite(top);                 \
-        break;                                                      \
-    }                                                               \
-    case op + FormVariable: {                                       \
-        const double a = top, b = variables[instruction->Slot];     \
-        top = (result);                                             \
-        if (checked) failed |= !std::isfinite(top);                 \
-        break;                                                      \
+// The handlers of an operator's three forms, in the order of ProgramOp.
+#define KORVANE_FORMS(name) &&name##Stack, &&name##Number, &&name##Variable
+    static void* const handlers[] = {
+        &&End, &&Number, &&Variable, &&Negate, &&Function, &&Operator, &&Assign,
+        KORVANE_FORMS(Power), KORVANE_FORMS(Multiply), KORVANE_FORMS(Divide), KORVANE_FORMS(Add),
+        KORVANE_FORMS(Subtract), KORVANE_FORMS(Equal), KORVANE_FORMS(NotEqual), KORVANE_FORMS(LessOrEqual),
+        KORVANE_FORMS(GreaterOrEqual), KORVANE_FORMS(Less), KORVANE_FORMS(Greater), KORVANE_FORMS(Or),
+        KORVANE_FORMS(And),
+    };
+#undef KORVANE_FORMS
+    static_assert(std::size(handlers) == OpLimit);
+
+    const Instruction* instruction = program.Code.data();
+#define KORVANE_NEXT goto* handlers[(++instruction)->Op]
+    goto* handlers[instruction->Op];
+
+Number:
+    *below++ = top;  // the first push stores a spare value, which room allows for
+    top = instruction->Value;
+    KORVANE_NEXT;
+Variable:
+    *below++ = top;
+    top = variables[instruction->Slot];
+    KORVANE_NEXT;
+Negate:
+    top = -top;
+    KORVANE_NEXT;
+Function:
+    top = ApplyFunction(instruction->Slot, top);
+    if (!ErrorMessage_.empty()) return false;
+    KORVANE_NEXT;
+Operator:
+    top = ApplyOperator(instruction->Slot, *--below, top);
+    if (!ErrorMessage_.empty()) return false;
+    KORVANE_NEXT;
+Assign:
+    if (failed) return false;
+    VarValues[static_cast<size_t>(instruction->Slot)] = top;
+    value = 0.0;
+    return true;
+End:
+    if (failed) return false;
+    value = top;
+    return true;
+
+// An operator's three forms: both operands on the stack, the right one a number, the right one a variable.
+#define KORVANE_OPERATOR(name, result, checked)         \
+    name##Stack : {                                    \
+        const double a = *--below, b = top;            \
+        top = (result);                                \
+        if (checked) failed |= !std::isfinite(top);    \
+        KORVANE_NEXT;                                  \
+    }                                                  \
+    name##Number : {                                   \
+        const double a = top, b = instruction->Value;  \
+        top = (result);                                \
+        if (checked) failed |= !std::isfinite(top);    \
+        KORVANE_NEXT;                                  \
+    }                                                  \
+    name##Variable : {                                 \
+        const double a = top;                          \
+        const double b = variables[instruction->Slot]; \
+        top = (result);                                \
+        if (checked) failed |= !std::isfinite(top);    \
+        KORVANE_NEXT;                                  \
     }
 
-    for (const Instruction* instruction = program.Code.data();; ++instruction) {
-        switch (instruction->Op) {
-        case OpNumber:
-            *below++ = top;  // the first push stores a spare value, which room allows for
-            top = instruction->Value;
-            break;
-        case OpVariable:
-            *below++ = top;
-            top = variables[instruction->Slot];
-            break;
-        case OpNegate: top = -top; break;
-        case OpFunction:
-            top = ApplyFunction(instruction->Slot, top);
-            if (!ErrorMessage_.empty()) return false;
-            break;
-        case OpOperator:
-            top = ApplyOperator(instruction->Slot, *--below, top);
-            if (!ErrorMessage_.empty()) return false;
-            break;
-        case OpAssign:
-            if (failed) return false;
-            VarValues[static_cast<size_t>(instruction->Slot)] = top;
-            value = 0.0;
-            return true;
-        case OpEnd:
-            if (failed) return false;
-            value = top;
-            return true;
-        KORVANE_OPERATOR(OpPower, std::pow(a, b), true)
-        KORVANE_OPERATOR(OpMultiply, a * b, true)
-        KORVANE_OPERATOR(OpDivide, a / b, true)  // a division by zero gives no finite number
-        KORVANE_OPERATOR(OpAdd, a + b, true)
-        KORVANE_OPERATOR(OpSubtract, a - b, true)
-        KORVANE_OPERATOR(OpEqual, a == b ? 1.0 : 0.0, false)
-        KORVANE_OPERATOR(OpNotEqual, a != b ? 1.0 : 0.0, false)
-        KORVANE_OPERATOR(OpLessOrEqual, a <= b ? 1.0 : 0.0, false)
-        KORVANE_OPERATOR(OpGreaterOrEqual, a >= b ? 1.0 : 0.0, false)
-        KORVANE_OPERATOR(OpLess, a < b ? 1.0 : 0.0, false)
-        KORVANE_OPERATOR(OpGreater, a > b ? 1.0 : 0.0, false)
-        KORVANE_OPERATOR(OpOr, (a != 0.0 || b != 0.0) ? 1.0 : 0.0, false)
-        KORVANE_OPERATOR(OpAnd, (a != 0.0 && b != 0.0) ? 1.0 : 0.0, false)
-        default: return false;
-        }
-    }
+    KORVANE_OPERATOR(Power, std::pow(a, b), true)
+    KORVANE_OPERATOR(Multiply, a * b, true)
+    KORVANE_OPERATOR(Divide, a / b, true)  // a division by zero gives no finite number
+    KORVANE_OPERATOR(Add, a + b, true)
+    KORVANE_OPERATOR(Subtract, a - b, true)
+    KORVANE_OPERATOR(Equal, a == b ? 1.0 : 0.0, false)
+    KORVANE_OPERATOR(NotEqual, a != b ? 1.0 : 0.0, false)
+    KORVANE_OPERATOR(LessOrEqual, a <= b ? 1.0 : 0.0, false)
+    KORVANE_OPERATOR(GreaterOrEqual, a >= b ? 1.0 : 0.0, false)
+    KORVANE_OPERATOR(Less, a < b ? 1.0 : 0.0, false)
+    KORVANE_OPERATOR(Greater, a > b ? 1.0 : 0.0, false)
+    KORVANE_OPERATOR(Or, (a != 0.0 || b != 0.0) ? 1.0 : 0.0, false)
+    KORVANE_OPERATOR(And, (a != 0.0 && b != 0.0) ? 1.0 : 0.0, false)
 #undef KORVANE_OPERATOR
+#undef KORVANE_NEXT
 }
+
+#pragma GCC diagnostic pop

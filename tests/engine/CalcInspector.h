@@ -46,6 +46,9 @@ struct CalcInspector {
         Calc::Normalize(statement, normalized);
         return normalized;
     }
+    static void ReplaceAll(std::string& text, std::string_view search, char replacement) {
+        Calc::ReplaceAll(text, search, replacement);
+    }
     static Token PopToken(Calc& calc, TokenQueue& queue) { return calc.PopToken(queue); }
     static void PushToken(TokenQueue& queue, const Token& token) { Calc::PushToken(queue, token); }
     static const std::array<int32_t, 21>& FunctionStart(const Calc& calc) { return calc.FunctionStart; }

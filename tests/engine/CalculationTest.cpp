@@ -205,6 +205,19 @@ TEST(Calculation, FailedStatementLeavesTheEngineUsable) {
     EXPECT_EQ(calc.ErrorMessage(), "");
 }
 
+// Statements alternate between the compiled run and the step-by-step one, whose stacks differ in size.
+TEST(Calculation, FailuresAfterLongerStatementsAreStillReported) {
+    Calc calc;
+    const std::pair<const char*, const char*> statements[] = {
+        {"x*(x+(x+(x+1)))", ""}, {"+", "スタックの中身がありません"}, {"2^x^x*(x-1)", ""},
+        {"x/0", "０で除算しました"}, {"x+(y=1)", ""}, {"1-", "スタックの中身がありません"},
+    };
+    for (const auto& [statement, message] : statements) {
+        calc.Calculation(statement);
+        EXPECT_EQ(calc.ErrorMessage(), message) << statement;
+    }
+}
+
 TEST(Calculation, VariablesNamedByAFailingStatementRemain) {
     Calc calc;
     calc.Calculation("y+z+");

@@ -20,6 +20,27 @@ TEST(Normalize, LowerCasesDropsBlanksAndRewritesOperatorsInOrder) {
     for (const auto& [statement, normalized] : cases) EXPECT_EQ(CalcInspector::Normalize(statement), normalized);
 }
 
+// The operator pairs are rewritten as if each substitution ran over the whole text in turn.
+TEST(Normalize, OperatorPairsComeOutAsTheSubstitutionsInTurnWouldMakeThem) {
+    constexpr std::pair<std::string_view, char> substitutions[] = {
+        {"<<", '#'}, {">>", '$'}, {"==", '\''}, {"!=", '~'}, {"<>", '~'},
+        {"><", '~'}, {"<=", '['}, {"=<", '['}, {">=", ']'}, {"=>", ']'},
+    };
+    const std::string_view alphabet = "<>=!<>=x";
+    uint64_t state = 99;
+    for (int i = 0; i < 5000; ++i) {
+        std::string text;
+        const int length = 1 + static_cast<int>((state = state * 6364136223846793005u + 1) >> 60);
+        for (int c = 0; c < length; ++c) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            text += alphabet[(state >> 33) % alphabet.size()];
+        }
+        std::string expected = text;
+        for (const auto& [search, replacement] : substitutions) CalcInspector::ReplaceAll(expected, search, replacement);
+        EXPECT_EQ(CalcInspector::Normalize(text), expected) << text;
+    }
+}
+
 struct TokenCase {
     const char* Statement;
     std::vector<std::pair<int32_t, std::string>> Tokens;  // kind and text
