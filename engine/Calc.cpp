@@ -30,10 +30,11 @@ void Calc::InitSetting() {
 
 double Calc::Calculation(std::string_view buf) {
     ErrorMessage_.clear();
-    const bool balanced = Normalize(buf, Statement);
+    std::string& statement = Statements[1 - RunStatement];
+    const bool balanced = Normalize(buf, statement);
 
     const Program* program = &CompiledProgram;
-    const CacheEntry* cached = FindCachedQueue(Statement);
+    const CacheEntry* cached = FindCachedQueue(statement);
     if (cached) {
         PostfixQueue.Count = cached->Queue.Count;
         PostfixQueue.Tokens.assign(cached->Queue.Tokens.begin(), cached->Queue.Tokens.end());
@@ -42,11 +43,11 @@ double Calc::Calculation(std::string_view buf) {
         ErrorMessage_ = "括弧の付け方が正しくありません";
         return 0.0;  // both queues still hold the last statement
     }
-    std::swap(Statement, RunSource);  // the tokens' texts point into RunSource from here on
+    RunStatement = 1 - RunStatement;  // the tokens' texts point into this statement from here on
     if (!cached) {
         InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
         PostfixQueue.Count = 0;
-        Tokenize(RunSource, InfixQueue);
+        Tokenize(statement, InfixQueue);
         if (!ErrorMessage_.empty()) return 0.0;
         ResolveNames(InfixQueue);
         ToPostfix(InfixQueue, PostfixQueue);
@@ -61,7 +62,7 @@ double Calc::Calculation(std::string_view buf) {
         ErrorMessage_.clear();
         value = EvaluatePostfix(PostfixQueue);
     }
-    if (!cached) StoreCachedQueue(RunSource);
+    if (!cached) StoreCachedQueue(statement);
     return value;
 }
 

@@ -94,8 +94,11 @@ private:
     int32_t SlotOf(std::string_view lowerCaseName);
 
     std::string ErrorMessage_;
-    std::string Statement;  // the normalised statement being run, kept to reuse its storage
-    std::string RunSource;  // the normalised statement whose queues were last compiled or taken from the cache
+    // Normalised statements: the one whose queues were last compiled or taken from the cache, which the
+    // tokens' texts point into, and the one being normalised now; each keeps its storage for reuse.
+    std::array<std::string, 2> Statements;
+    size_t RunStatement = 0;
+    const std::string& RunSource() const { return Statements[RunStatement]; }
     TokenQueue InfixQueue;
     TokenQueue PostfixQueue;
     Program CompiledProgram;  // what the last compiled statement runs
@@ -117,8 +120,8 @@ private:
 
     std::string_view TextOf(const Token& token) const {
         const size_t start = static_cast<size_t>(token.TextStart);
-        if (start > RunSource.size()) return {};
-        return std::string_view(RunSource).substr(start, static_cast<size_t>(token.TextLength));
+        if (start > RunSource().size()) return {};
+        return std::string_view(RunSource()).substr(start, static_cast<size_t>(token.TextLength));
     }
 
     // Scratch, kept to reuse its storage.

@@ -27,17 +27,15 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
     // Every token adds at most one instruction and one value, and the end adds one more instruction.
     const size_t room = static_cast<size_t>(postfix.Count) + 1;
     std::vector<Instruction>& code = program.Code;
-    if (code.size() < room) code.resize(room);
+    code.clear();
+    code.reserve(room);
     if (CompileStack.size() < room) CompileStack.resize(room);
-    Instruction* const first = code.data();
-    Instruction* end = first;  // one past the instruction emitted last
     // What each value the program would push is: a variable, a number known now (then it was pushed
     // by the last instruction), or neither.
     CompiledValue* const bottom = CompileStack.data();
     CompiledValue* top = bottom;  // one past the top value
     int32_t depth = 0;
     const auto finish = [&](bool runnable) {
-        code.resize(static_cast<size_t>(end - first));
         program.Depth = depth;
         program.Runnable = runnable;
     };
@@ -52,12 +50,12 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
         const Token& token = postfix.Tokens[static_cast<size_t>(i)];
         switch (token.Kind) {
         case KindNumber:
-            *end++ = Instruction{token.Value, OpNumber, 0};
+            code.push_back(Instruction{token.Value, OpNumber, 0});
             *top++ = CompiledValue{0, true};
             depth = std::max(depth, static_cast<int32_t>(top - bottom));
             break;
         case KindIdentifier:
-            *end++ = Instruction{0.0, OpVariable, token.Code};
+            code.push_back(Instruction{0.0, OpVariable, token.Code});
             *top++ = CompiledValue{token.Code, false};
             depth = std::max(depth, static_cast<int32_t>(top - bottom));
             break;
@@ -67,13 +65,13 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
             CompiledValue& operand = top[-1];
             const bool negate = token.Kind == KindUnaryMinus;
             if (operand.Known) {
-                const double value = negate ? -end[-1].Value : ApplyFunction(token.Code, end[-1].Value);
+                const double value = negate ? -code.back().Value : ApplyFunction(token.Code, code.back().Value);
                 if (leftNoMessage()) {
-                    end[-1].Value = value;
+                    code.back().Value = value;
                     break;
                 }
             }
-            *end++ = Instruction{0.0, negate ? OpNegate : OpFunction, negate ? 0 : token.Code};
+            code.push_back(Instruction{0.0, negate ? OpNegate : OpFunction, negate ? 0 : token.Code});
             operand = CompiledValue{0, false};
             break;
         }
@@ -83,24 +81,24 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
             CompiledValue& left = top[-1];
             if (token.Code == AssignmentCode) {
                 if (left.Slot == 0) return finish(false);  // only the queue tells what is wrong with it
-                *end++ = Instruction{0.0, OpAssign, left.Slot};
+                code.push_back(Instruction{0.0, OpAssign, left.Slot});
                 return finish(true);  // an assignment ends the statement
             }
             if (left.Known && right.Known) {
-                const double value = ApplyOperator(token.Code, end[-2].Value, end[-1].Value);
+                const double value = ApplyOperator(token.Code, code[code.size() - 2].Value, code.back().Value);
                 if (leftNoMessage()) {
-                    --end;
-                    end[-1].Value = value;
+                    code.pop_back();
+                    code.back().Value = value;
                     break;
                 }
             }
             const int32_t op = OperatorInstructions[static_cast<size_t>(token.Code)];
             if (op == OpOperator) {
-                *end++ = Instruction{0.0, OpOperator, token.Code};
+                code.push_back(Instruction{0.0, OpOperator, token.Code});
             } else if (right.Known || right.Slot != 0) {
-                end[-1].Op = op + (right.Known ? FormNumber : FormVariable);  // the right operand's push
+                code.back().Op = op + (right.Known ? FormNumber : FormVariable);  // the right operand's push
             } else {
-                *end++ = Instruction{0.0, op + FormStack, 0};
+                code.push_back(Instruction{0.0, op + FormStack, 0});
             }
             left = CompiledValue{0, false};
             break;
@@ -110,6 +108,6 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
         }
     }
     if (top - bottom != 1) return finish(false);
-    *end++ = Instruction{0.0, OpEnd, 0};
+    code.push_back(Instruction{0.0, OpEnd, 0});
     finish(true);
 }

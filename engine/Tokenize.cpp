@@ -52,7 +52,11 @@ void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
                 unclearName = count - 1;
             }
         }
-        *token = Token{0.0, code, kind, static_cast<int32_t>(start), static_cast<int32_t>(end - start)};
+        token->Value = 0.0;
+        token->Code = code;
+        token->Kind = kind;
+        token->TextStart = static_cast<int32_t>(start);
+        token->TextLength = static_cast<int32_t>(end - start);
         ++count;
     };
 
