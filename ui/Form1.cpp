@@ -21,6 +21,7 @@
 #include "NumberText.h"
 #include "ProgramIcon.h"
 #include "SettingColour.h"
+#include "SteadyScrollBar.h"
 #include "Twips.h"
 
 namespace {
@@ -57,6 +58,32 @@ bool IsRightButtonEvent(const QEvent* event) {
            static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
 }
 
+// One undo step, written a line at a time so that the console lays out and repaints only the lines that
+// change. It does so only for an edit that adds one line and ends inside the document's last line (any
+// other change has it repaint all it shows), so a closing line break is written again with the
+// character before it.
+void ReplaceByLines(QTextCursor& cursor, const QString& text) {
+    qsizetype start = 0;
+    do {
+        const qsizetype lineBreak = text.indexOf(u'\n', start + 1);
+        const qsizetype end = lineBreak < 0 ? text.size() : lineBreak;
+        QString piece = text.mid(start, end - start);
+        if (start == 0) {
+            cursor.beginEditBlock();
+        } else {
+            cursor.joinPreviousEditBlock();
+            if (piece == u"\n") {
+                cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+                const QChar before = cursor.selectedText().front();
+                piece.prepend(before == QChar::ParagraphSeparator ? QChar(u'\n') : before);
+            }
+        }
+        cursor.insertText(piece);
+        cursor.endEditBlock();
+        start = end;
+    } while (start < text.size());
+}
+
 void ShowModeless(QDialog* dialog) {
     dialog->show();
     dialog->raise();
@@ -86,6 +113,7 @@ void Form1::BuildControls() {
     Text1 = new QPlainTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SteadyScrollBar::ReplaceVertical(Text1);  // in a long console an Enter seldom moves the handle by a pixel
     Text1->setGeometry(TwipsRect(0, 0, 5175, 3375, this));
     Text1->installEventFilter(this);
 
@@ -293,8 +321,7 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
 
     const std::string number = NumberText(Engine.MCalculation(action.Statement));
     // Only the end of the document changes, in one undo step that includes the key's line break, and
-    // only where it differs: a result written again unchanged touches nothing, and an unchanged block
-    // count keeps the repaint to the changed line.
+    // only where it differs: a result written again unchanged touches nothing.
     QTextCursor cursor(Text1->document());
     const QString appendix = QString::fromStdString(ResultAppendix(number)) + u'\n';
     cursor.setPosition(static_cast<int>(action.KeepCharacters));
@@ -304,16 +331,13 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     qsizetype same = 0;
     while (same < old.size() && same < appendix.size() && old[same] == appendix[same]) ++same;
     if (same < old.size() || same < appendix.size()) {
-        cursor.beginEditBlock();
         cursor.setPosition(static_cast<int>(action.KeepCharacters + same));
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.insertText(appendix.mid(same));
-        cursor.endEditBlock();
+        ReplaceByLines(cursor, appendix.mid(same));
     } else {
         cursor.movePosition(QTextCursor::End);
     }
-    Text1->setTextCursor(cursor);
-    Text1->ensureCursorVisible();
+    Text1->setTextCursor(cursor);  // which scrolls the caret into view
 
     ListView();
     StatusText->setText(QString::fromStdString(action.Statement + " = " + number));
