@@ -3,6 +3,14 @@
 #include "CheckedMath.h"
 #include "NumberText.h"
 
+namespace {
+
+// The same library calls on the same constants every time, so they are made once.
+const double Ln10 = std::log(10.0);
+const double Atan1 = std::atan(1.0);
+
+}  // namespace
+
 double Calc::ApplyFunction(int32_t code, double x) {
     CheckedMath m;
     double result = 0.0;
@@ -18,7 +26,7 @@ double Calc::ApplyFunction(int32_t code, double x) {
         break;
     case 8:                                              // acos
         result = x == 1.0 ? 0.0
-                          : m.Add(m.Atan(m.Div(-x, m.Sqrt(m.Add(m.Mul(-x, x), 1.0)))), m.Mul(2.0, m.Atan(1.0)));
+                          : m.Add(m.Atan(m.Div(-x, m.Sqrt(m.Add(m.Mul(-x, x), 1.0)))), m.Mul(2.0, Atan1));
         break;
     case 9: result = m.Atan(x); break;
     case 10: result = m.Div(m.Sub(m.Exp(x), m.Exp(-x)), 2.0); break;  // sinh
@@ -39,7 +47,7 @@ double Calc::ApplyFunction(int32_t code, double x) {
                             " は正ではありません";
             return 0.0;
         }
-        result = code == 17 ? m.Div(m.Ln(x), m.Ln(10.0)) : m.Ln(x);
+        result = code == 17 ? m.Div(m.Ln(x), Ln10) : m.Ln(x);
         break;
     case 19: result = std::fabs(x); break;
     case 20: result = x < 0.0 ? -1.0 : (x > 0.0 ? 1.0 : 0.0); break;

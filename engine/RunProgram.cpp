@@ -12,6 +12,10 @@
 #pragma GCC diagnostic ignored "-Wpedantic"
 
 bool Calc::RunProgram(const Program& program, double& value) {
+    if (program.Code.size() == 2 && program.Code.front().Op == OpNumber) {
+        value = program.Code.front().Value;  // folded to one number: nothing is left to run
+        return true;
+    }
     const size_t room = static_cast<size_t>(program.Depth) + 1;
     if (ProgramStack.size() < room) ProgramStack.resize(room);
     // The top value lives in a register; the values below it on the stack.
