@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -97,6 +99,36 @@ TEST(ProgramIcon, IsDrawnFromTheMarkAtTheUsualSizes) {
     EXPECT_EQ(image.pixelColor(16, 3), QColor(0x2c, 0x3e, 0x50));  // the body
     EXPECT_EQ(image.pixelColor(9, 7), QColor(0xa8, 0xe6, 0xcf));   // the display
     EXPECT_EQ(image.pixelColor(21, 23), QColor(0xf3, 0x9c, 0x12)); // the accent key
+}
+
+// Drawn when first asked for, the icon still gives every size, scale and painted rectangle the pixels an icon
+// made of the drawn sizes gives.
+TEST(ProgramIcon, AnswersLikeTheIconOfItsDrawnSizes) {
+    QSvgRenderer mark(QStringLiteral(":/icons/korvane.svg"));
+    QIcon drawn;
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        mark.render(&painter);
+        painter.end();
+        drawn.addPixmap(pixmap);
+    }
+    const auto painted = [](const QIcon& icon, const QRect& rect) {
+        QImage image(300, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        icon.paint(&painter, rect);
+        return image;
+    };
+    for (const QSize size : {QSize(16, 16), QSize(22, 22), QSize(32, 32), QSize(100, 60), QSize(300, 300)}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            EXPECT_EQ(ProgramIcon().pixmap(size, scale).toImage(), drawn.pixmap(size, scale).toImage())
+                << size.width() << "x" << size.height() << " at " << scale;
+        }
+        EXPECT_EQ(ProgramIcon().actualSize(size), drawn.actualSize(size));
+        EXPECT_EQ(painted(ProgramIcon(), QRect(QPoint(5, 7), size)), painted(drawn, QRect(QPoint(5, 7), size)));
+    }
 }
 
 }  // namespace
