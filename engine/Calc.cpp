@@ -34,7 +34,7 @@ double Calc::Calculation(std::string_view buf) {
     const bool balanced = Normalize(buf, statement);
 
     const Program* program = &CompiledProgram;
-    const CacheEntry* cached = FindCachedQueue(statement);
+    const CacheEntry* cached = CacheEntries.empty() ? nullptr : FindCachedQueue(statement);
     if (cached) {
         PostfixQueue.Count = cached->Queue.Count;
         PostfixQueue.Tokens.assign(cached->Queue.Tokens.begin(), cached->Queue.Tokens.end());
@@ -62,7 +62,7 @@ double Calc::Calculation(std::string_view buf) {
         ErrorMessage_.clear();
         value = EvaluatePostfix(PostfixQueue);
     }
-    if (!cached) StoreCachedQueue(statement);
+    if (!cached && CacheSize_ > 0) StoreCachedQueue(statement);
     return value;
 }
 

@@ -42,10 +42,11 @@ void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
     // The first name followed by what neither a variable nor a function can be followed by; reported
     // only when every character of the statement could be read.
     int32_t unclearName = -1;
+    int32_t previous = KindNone;  // the kind of the token emitted last
     const auto emit = [&](int32_t kind, int32_t code, size_t start, size_t end) {
         if (static_cast<size_t>(count) == tokens.size()) tokens.resize(tokens.size() * 2 + 16);
         Token* const token = tokens.data() + count;
-        if (count > 0 && token[-1].Kind == KindIdentifier) {
+        if (previous == KindIdentifier) {
             if (kind == KindOpenParen) {
                 token[-1].Kind = KindFunction;
             } else if (kind != KindOperator && kind != KindCloseParen && kind != KindUnaryMinus && unclearName < 0) {
@@ -58,10 +59,10 @@ void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
         token->TextStart = static_cast<int32_t>(start);
         token->TextLength = static_cast<int32_t>(end - start);
         ++count;
+        previous = kind;
     };
 
     const size_t length = s.size();
-    int32_t previous = KindNone;
     for (size_t i = 0; i < length;) {
         const char c = s[i];
         int32_t kind = ClassOf(c);
@@ -78,7 +79,6 @@ void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
             while (i < length && ClassOf(s[i]) == kind) ++i;
         }
         emit(kind, kind == KindOperator ? OperatorCodes[static_cast<unsigned char>(c)] : 0, start, i);
-        previous = kind;
     }
     if (length == 0) emit(KindNone, 0, 0, 0);  // an empty statement is one empty token
     infix.Count = count;
