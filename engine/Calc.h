@@ -58,25 +58,8 @@ private:
     static void RewriteOperatorPairs(std::string& text);
     static bool Normalize(std::string_view statement, std::string& normalized);
 
-    // Token queues as stacks; a pop from an empty one gives a zero token and the message.
-    static void PushToken(TokenQueue& queue, const Token& token) {
-        const size_t slot = static_cast<size_t>(queue.Count++);
-        if (slot < queue.Tokens.size()) {
-            queue.Tokens[slot] = token;  // reuse a slot left by a pop
-        } else {
-            queue.Tokens.push_back(token);
-        }
-    }
-    Token PopToken(TokenQueue& queue) {
-        if (queue.Count == 0) {
-            ErrorMessage_ = "スタックの中身がありません";
-            return Token{};
-        }
-        return queue.Tokens[static_cast<size_t>(--queue.Count)];
-    }
-
-    // The stages of a statement
-    // Each stage leaves its failure in ErrorMessage_.
+    // The stages of a statement; each leaves its failure in ErrorMessage_. RunProgram is false when the
+    // statement has to run step by step instead.
     void Tokenize(const std::string& s, TokenQueue& infix);
     void ResolveNames(TokenQueue& infix);
     void ToPostfix(TokenQueue& infix, TokenQueue& postfix);

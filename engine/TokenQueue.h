@@ -29,8 +29,8 @@ struct Token {
     int32_t TextLength = 0;
 };
 
-// Serves as infix queue, postfix queue, operator stack and value stack; a stack's top is its last token.
-// Tokens may hold stale slots beyond Count after pops.
+// Serves as infix queue, postfix queue and operator stack; the storage is kept from statement to statement,
+// so Tokens may hold stale tokens beyond Count.
 struct TokenQueue {
     int32_t Count = 0;
     std::vector<Token> Tokens;

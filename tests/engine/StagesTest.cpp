@@ -157,38 +157,6 @@ TEST(ToPostfix, PrecedenceGroupingAndUnaryMinus) {
     }
 }
 
-TEST(TokenQueue, PopFromEmptyGivesAZeroTokenAndTheMessage) {
-    Calc calc;
-    TokenQueue queue;
-    for (int i = 0; i < 2; ++i) {
-        const Token t = CalcInspector::PopToken(calc, queue);
-        EXPECT_EQ(t.Kind, 0);
-        EXPECT_EQ(t.Value, 0.0);
-        EXPECT_EQ(t.Code, 0);
-        EXPECT_EQ(t.TextStart, 0);
-        EXPECT_EQ(t.TextLength, 0);
-        EXPECT_EQ(queue.Count, 0);
-        EXPECT_EQ(calc.ErrorMessage(), "スタックの中身がありません");
-    }
-}
-
-TEST(TokenQueue, PushedTokensComeBackUnchangedAndSlotsAreReused) {
-    Calc calc;
-    TokenQueue queue;
-    for (int i = 0; i < 5; ++i) CalcInspector::PushToken(queue, Token{i + 0.5, i, KindNumber, i * 2, 1});
-    const Token top = CalcInspector::PopToken(calc, queue);
-    EXPECT_EQ(top.Value, 4.5);
-    EXPECT_EQ(top.Code, 4);
-    EXPECT_EQ(top.TextStart, 8);
-    CalcInspector::PopToken(calc, queue);
-    CalcInspector::PushToken(queue, Token{7, 7, KindIdentifier, 7, 1});
-    CalcInspector::PushToken(queue, Token{8, 8, KindIdentifier, 8, 1});
-    EXPECT_EQ(queue.Count, 5);
-    EXPECT_EQ(queue.Tokens[3].Value, 7);
-    EXPECT_EQ(queue.Tokens[4].Value, 8);
-    EXPECT_EQ(calc.ErrorMessage(), "");
-}
-
 }  // namespace
 
 namespace {
