@@ -49,7 +49,6 @@ double Calc::Calculation(std::string_view buf) {
         PostfixQueue.Count = 0;
         Tokenize(statement, InfixQueue);
         if (!ErrorMessage_.empty()) return 0.0;
-        ResolveNames(InfixQueue);
         ToPostfix(InfixQueue, PostfixQueue);
         if (!ErrorMessage_.empty()) return 0.0;
         CompileProgram(PostfixQueue, CompiledProgram);

@@ -61,7 +61,7 @@ private:
     // The stages of a statement; each leaves its failure in ErrorMessage_. RunProgram is false when the
     // statement has to run step by step instead.
     void Tokenize(const std::string& s, TokenQueue& infix);
-    void ResolveNames(TokenQueue& infix);
+    void ResolveName(Token& token);  // ToPostfix resolves every name of the statement, in order
     void ToPostfix(TokenQueue& infix, TokenQueue& postfix);
     void CompileProgram(const TokenQueue& postfix, Program& program);
     bool RunProgram(const Program& program, double& value);

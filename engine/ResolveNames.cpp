@@ -1,5 +1,4 @@
-// Giving every function its number and every variable its slot; a name not seen before becomes a
-// variable here.
+// Giving a function its number and a variable its slot; a name not seen before becomes a variable here.
 #include <algorithm>
 #include <array>
 
@@ -55,14 +54,10 @@ int32_t FunctionNumber(std::string_view name) {
 
 }  // namespace
 
-void Calc::ResolveNames(TokenQueue& infix) {
-    Token* const tokens = infix.Tokens.data();
-    for (int32_t i = 0; i < infix.Count; ++i) {
-        Token& token = tokens[i];
-        if (token.Kind == KindIdentifier) {
-            token.Code = SlotOf(TextOf(token));  // statements are lower-cased already
-        } else if (token.Kind == KindFunction) {
-            token.Code = FunctionNumber(TextOf(token));
-        }
+void Calc::ResolveName(Token& token) {
+    if (token.Kind == KindIdentifier) {
+        token.Code = SlotOf(TextOf(token));  // statements are lower-cased already
+    } else if (token.Kind == KindFunction) {
+        token.Code = FunctionNumber(TextOf(token));
     }
 }

@@ -1,4 +1,4 @@
-// Turning the resolved infix queue into the postfix queue the evaluator runs.
+// Turning the infix queue into the postfix queue, giving names their codes on the way.
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -70,7 +70,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
     const size_t room = static_cast<size_t>(count) + 1;
     if (postfix.Tokens.size() < room) postfix.Tokens.resize(room);
     if (OperatorStack.Tokens.size() < room) OperatorStack.Tokens.resize(room);
-    const Token* const tokens = infix.Tokens.data();
+    Token* const tokens = infix.Tokens.data();
     Token* out = postfix.Tokens.data();
     Token* const stackBottom = OperatorStack.Tokens.data();
     Token* top = stackBottom;  // one past the top of the operator stack
@@ -85,12 +85,14 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
     };
 
     for (int32_t i = 0; i < count; ++i) {
-        const Token& t = tokens[i];
+        Token& t = tokens[i];
         switch (t.Kind) {
         case KindNumber: {
             const std::string_view text = TextOf(t);
             double value = 0.0;
             if (!ParseNumber(text, value)) {
+                // Every name of the statement still becomes a variable, as if names came before numbers.
+                for (int32_t j = i + 1; j < count; ++j) ResolveName(tokens[j]);
                 finish();
                 ErrorMessage_ = "数値の形式が正しくありません「 " + std::string(text) + " 」";
                 return;
@@ -101,10 +103,14 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             break;
         }
         case KindIdentifier:
+            ResolveName(t);
             *out++ = t;
             settleUnaryMinus();
             break;
         case KindFunction:
+            ResolveName(t);
+            *top++ = t;
+            break;
         case KindOpenParen:
             *top++ = t;
             break;

@@ -224,6 +224,9 @@ TEST(Calculation, VariablesNamedByAFailingStatementRemain) {
     EXPECT_EQ(calc.getHensuu(), "pi = 3.1415926535@e = 2.718281828@y = 0@z = 0@");
     calc.Calculation("w+x1");  // fails before any variable is created
     EXPECT_EQ(calc.getHensuu(), "pi = 3.1415926535@e = 2.718281828@y = 0@z = 0@");
+    calc.Calculation("u+1..2+v");  // a bad number is found after every name became a variable
+    EXPECT_EQ(calc.ErrorMessage(), "数値の形式が正しくありません「 1..2 」");
+    EXPECT_EQ(calc.getHensuu(), "pi = 3.1415926535@e = 2.718281828@y = 0@z = 0@u = 0@v = 0@");
 }
 
 TEST(MCalculation, SplitsAtColonsAndReportsTheLastPiece) {
