@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -84,6 +85,19 @@ void ReplaceByLines(QTextCursor& cursor, const QString& text) {
     } while (start < text.size());
 }
 
+// The menu captions are Japanese. Drawn in a face without Japanese, each needs a fallback face, and finding
+// one has Qt rank every installed font before the first frame; the menus take the usual Japanese face
+// directly where it is installed.
+void UseJapaneseFace(QWidget* widget) {
+    const QFont font = widget->font();
+    if (QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Japanese)) return;
+    const QString face = QStringLiteral("Noto Sans CJK JP");
+    if (!QFontDatabase::families(QFontDatabase::Japanese).contains(face)) return;
+    QFont japanese = font;
+    japanese.setFamilies({face});
+    widget->setFont(japanese);
+}
+
 void ShowModeless(QDialog* dialog) {
     dialog->show();
     dialog->raise();
@@ -154,9 +168,11 @@ void Form1::BuildControls() {
 }
 
 void Form1::BuildMenus() {
+    UseJapaneseFace(menuBar());
     const auto addMenu = [this](const char* caption, const char* name) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
         menu->setObjectName(QLatin1String(name));
+        UseJapaneseFace(menu);
         return menu;
     };
     const auto addCommand = [this](QMenu* menu, const char* caption, const char* name, void (Form1::*command)()) {
@@ -183,6 +199,7 @@ void Form1::BuildMenus() {
     // Never in the menu bar: the variable list's pop-up.
     mnEdit = new QMenu(QStringLiteral("編集"), this);
     mnEdit->setObjectName(QStringLiteral("mnEdit"));
+    UseJapaneseFace(mnEdit);
     mnCopy = addCommand(mnEdit, "コピー", "mnCopy", &Form1::CopySelectedName);
 }
 

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -271,6 +273,18 @@ TEST_F(Form1Test, MenusCarryTheirCaptionsAndNoShortcuts) {
     EXPECT_FALSE(Action("viewHensu")->isChecked());
     EXPECT_EQ(window->windowTitle(), "Korvane");
     EXPECT_EQ(window->focusWidget(), Console());
+}
+
+// Every menu draws its Japanese captions in a face that has Japanese, so none waits for a fallback search.
+TEST_F(Form1Test, MenusUseAFaceWithJapanese) {
+    Open();
+    std::vector<QWidget*> menus = {window->menuBar(), Child<QMenu>("mnEdit")};
+    for (const char* name : {"menu", "config", "help"}) menus.push_back(Child<QMenu>(name));
+    for (QWidget* menu : menus) {
+        const QString family = QFontInfo(menu->font()).family();
+        EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese))
+            << menu->objectName().toStdString() << ": " << family.toStdString();
+    }
 }
 
 TEST_F(Form1Test, StartsWithoutConfigAsA5000TwipsWindowWithThePanelHidden) {
