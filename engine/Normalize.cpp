@@ -24,8 +24,6 @@ constexpr auto LowerAscii = [] {
     return lower;
 }();
 
-bool IsPairCharacter(char c) { return c == '<' || c == '>' || c == '=' || c == '!'; }
-
 enum CharacterRole : uint8_t { RoleOther, RoleOpen, RoleClose, RolePair };
 
 constexpr auto CharacterRoles = [] {
@@ -35,6 +33,8 @@ constexpr auto CharacterRoles = [] {
     for (const char c : std::string_view("<>=!")) roles[static_cast<unsigned char>(c)] = RolePair;
     return roles;
 }();
+
+bool IsPairCharacter(char c) { return CharacterRoles[static_cast<unsigned char>(c)] == RolePair; }
 
 // What the substitutions and the parenthesis check need to know of the normalised text: every search
 // text is two adjacent characters of < > = !, so text without such a pair needs no substitution.
