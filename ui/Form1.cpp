@@ -322,10 +322,20 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 // True when the key was used up; otherwise the text box inserts its line break at the caret.
 bool Form1::ConsoleEnter(QKeyEvent* key) {
     const QTextDocument* document = Text1->document();
+    // The lines are asked for from the last one upwards: stepping back a block is cheaper than finding
+    // one by number in a long console.
+    QTextBlock block = document->lastBlock();
+    int blockNumber = document->blockCount() - 1;
     const EnterAction action =
-        DecideEnter(static_cast<size_t>(document->blockCount()),
-                    static_cast<size_t>(document->characterCount() - 1), [document](size_t i) {
-                        return document->findBlockByNumber(static_cast<int>(i)).text().toStdString();
+        DecideEnter(static_cast<size_t>(document->blockCount()), static_cast<size_t>(document->characterCount() - 1),
+                    [&](size_t i) {
+                        const int wanted = static_cast<int>(i);
+                        if (wanted > blockNumber) {
+                            block = document->findBlockByNumber(wanted);
+                            blockNumber = wanted;
+                        }
+                        for (; blockNumber > wanted; --blockNumber) block = block.previous();
+                        return block.text().toStdString();
                     });
     if (action.Kind == EnterKind::LineBreakOnly) {
         key->setModifiers(key->modifiers() & ~Qt::ShiftModifier);  // a new line, never a soft line break
