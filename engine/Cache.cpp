@@ -2,16 +2,15 @@
 #include "Calc.h"
 
 const Calc::CacheEntry* Calc::FindCachedQueue(const std::string& key) const {
-    if (CacheIndex.empty()) return nullptr;
     const auto found = CacheIndex.find(key);
     if (found == CacheIndex.end()) return nullptr;
     return &CacheEntries[static_cast<size_t>(found->second - CacheFirstSerial)];
 }
 
-// Stores the queues just compiled and run under the statement's key.
+// Stores the queues just compiled and run under the statement's key; Calculation stores only while
+// CacheSize is above 0.
 void Calc::StoreCachedQueue(const std::string& key) {
-    const size_t capacity = CacheSize_ > 0 ? static_cast<size_t>(CacheSize_) : 0;
-    if (capacity == 0) return;
+    const auto capacity = static_cast<size_t>(CacheSize_);
     // A capacity lowered below the number of entries drops the oldest ones here.
     while (CacheEntries.size() >= capacity) {
         CacheIndex.erase(CacheEntries.front().Key);

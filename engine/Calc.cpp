@@ -34,7 +34,7 @@ double Calc::Calculation(std::string_view buf) {
     const bool balanced = Normalize(buf, statement);
 
     const Program* program = &CompiledProgram;
-    const CacheEntry* cached = CacheEntries.empty() ? nullptr : FindCachedQueue(statement);
+    const CacheEntry* cached = CacheEntries.empty() ? nullptr : FindCachedQueue(statement);  // no call while the cache is off
     if (cached) {
         PostfixQueue.Count = cached->Queue.Count;
         PostfixQueue.Tokens.assign(cached->Queue.Tokens.begin(), cached->Queue.Tokens.end());

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTextBlock>
+#include <optional>
 
 #include "ConsoleEnter.h"
 #include "Form2.h"
@@ -87,15 +88,14 @@ void ReplaceByLines(QTextCursor& cursor, const QString& text) {
 
 // The menu captions are Japanese. Drawn in a face without Japanese, each needs a fallback face, and finding
 // one has Qt rank every installed font before the first frame; the menus take the usual Japanese face
-// directly where it is installed.
-void UseJapaneseFace(QWidget* widget) {
-    const QFont font = widget->font();
-    if (QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Japanese)) return;
+// directly where it is installed. Nothing when the menus' face has Japanese already or that face is missing.
+std::optional<QFont> JapaneseMenuFont(const QFont& menuFont) {
+    if (QFontDatabase::writingSystems(menuFont.family()).contains(QFontDatabase::Japanese)) return std::nullopt;
     const QString face = QStringLiteral("Noto Sans CJK JP");
-    if (!QFontDatabase::families(QFontDatabase::Japanese).contains(face)) return;
-    QFont japanese = font;
+    if (!QFontDatabase::families(QFontDatabase::Japanese).contains(face)) return std::nullopt;
+    QFont japanese = menuFont;
     japanese.setFamilies({face});
-    widget->setFont(japanese);
+    return japanese;
 }
 
 void ShowModeless(QDialog* dialog) {
@@ -168,11 +168,16 @@ void Form1::BuildControls() {
 }
 
 void Form1::BuildMenus() {
-    UseJapaneseFace(menuBar());
-    const auto addMenu = [this](const char* caption, const char* name) {
+    // Pop-up menus are windows of their own and take no font from the bar, so each gets it.
+    const std::optional<QFont> menuFont = JapaneseMenuFont(menuBar()->font());
+    const auto useMenuFont = [&menuFont](QWidget* menu) {
+        if (menuFont) menu->setFont(*menuFont);
+    };
+    useMenuFont(menuBar());
+    const auto addMenu = [this, &useMenuFont](const char* caption, const char* name) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
         menu->setObjectName(QLatin1String(name));
-        UseJapaneseFace(menu);
+        useMenuFont(menu);
         return menu;
     };
     const auto addCommand = [this](QMenu* menu, const char* caption, const char* name, void (Form1::*command)()) {
@@ -199,7 +204,7 @@ void Form1::BuildMenus() {
     // Never in the menu bar: the variable list's pop-up.
     mnEdit = new QMenu(QStringLiteral("編集"), this);
     mnEdit->setObjectName(QStringLiteral("mnEdit"));
-    UseJapaneseFace(mnEdit);
+    useMenuFont(mnEdit);
     mnCopy = addCommand(mnEdit, "コピー", "mnCopy", &Form1::CopySelectedName);
 }
 
