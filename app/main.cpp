@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "DeferredIconStyle.h"
 #include "Form1.h"
 
 namespace {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()));  // the style chosen, -style included
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));  // ties the window to korvane.desktop
     Form1 window;
     window.show();
