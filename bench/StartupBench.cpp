@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -65,13 +68,30 @@ bool StartUntilShown(const std::string& program, Shown& shown) {
     return true;
 }
 
+constexpr int Starts = 60;
+
+// The starts of both programs, taken in turn before the benchmarks report them, so that a slower spell of a
+// shared machine falls on both programs alike instead of on whichever ran at that time.
+std::map<std::string, std::vector<std::optional<Shown>>> Measured;
+
+void StartInTurn(const std::vector<std::string>& programs) {
+    for (int i = 0; i < Starts; ++i) {
+        for (const std::string& program : programs) {
+            Shown shown;
+            Measured[program].push_back(StartUntilShown(program, shown) ? std::optional(shown) : std::nullopt);
+        }
+    }
+}
+
 void StartUp(benchmark::State& state, const std::string& program) {
+    std::vector<std::optional<Shown>>& starts = Measured[program];
     for (auto _ : state) {
-        Shown shown;
-        if (!StartUntilShown(program, shown)) {
+        if (starts.empty() || !starts.back()) {
             state.SkipWithError(("no window shown by " + program).c_str());
             break;
         }
+        const Shown shown = *starts.back();
+        starts.pop_back();
         state.SetIterationTime(shown.Seconds);
         state.counters["VmRSS_MiB"] = shown.ResidentMiB;
         state.counters["VmHWM_MiB"] = shown.PeakMiB;
@@ -83,7 +103,7 @@ const bool registered = [] {
          {std::pair{"startup/korvane", KORVANE_PROGRAM}, std::pair{"startup/minimal-window", MINIMAL_WINDOW_PROGRAM}}) {
         benchmark::RegisterBenchmark(name, StartUp, std::string(program))
             ->Iterations(1)
-            ->Repetitions(30)
+            ->Repetitions(Starts)
             ->ReportAggregatesOnly(true)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
@@ -107,6 +127,7 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    StartInTurn({KORVANE_PROGRAM, MINIMAL_WINDOW_PROGRAM});
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(workingDirectory);
