@@ -1,5 +1,6 @@
 #pragma once
-// A scroll bar that repaints for a change of range or position only when it would look different.
+// A scroll bar that repaints for a change of range or position only when it would look different, and then
+// only where it does.
 
 #include <QPalette>
 #include <QRect>
@@ -39,9 +40,10 @@ private:
         bool operator==(const Look&) const = default;
     };
     Look CurrentLook() const;
+    QRegion ChangedArea(const Look& before, const Look& after) const;
+    void RepaintArea(const QRegion& area);
 
     // The look on screen, known when the last paint covered the whole bar.
     std::optional<Look> Painted;
     bool CheckPosted = false;
-    SliderChange LastChange = SliderValueChange;
 };
