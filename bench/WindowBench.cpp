@@ -106,13 +106,19 @@ void RefillList(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    // Wall-clock time: what the user waits for.
+    // Wall-clock time: what the user waits for. 100 lines is a console whose scroll-bar handle still moves
+    // at every Enter.
     for (benchmark::internal::Benchmark* b :
-         {benchmark::RegisterBenchmark("enter/last-line", EnterOnLastLine)->Arg(10)->Arg(1000)->Arg(100000),
-          benchmark::RegisterBenchmark("enter/earlier-line", EnterOnEarlierLine)->Arg(10)->Arg(1000)->Arg(100000),
-          benchmark::RegisterBenchmark("list/refill", RefillList)->Arg(10)->Arg(1000)->Arg(10000)}) {
-        b->UseRealTime()->Unit(benchmark::kMicrosecond);
+         {benchmark::RegisterBenchmark("enter/last-line", EnterOnLastLine),
+          benchmark::RegisterBenchmark("enter/earlier-line", EnterOnEarlierLine)}) {
+        b->Arg(10)->Arg(100)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("list/refill", RefillList)
+        ->Arg(10)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 
