@@ -89,11 +89,13 @@ private:
     std::array<int32_t, 21> FunctionStart{};
 
     // Variable store: slot 0 is never used. VarIndex finds a slot by name without a scan: an open-addressing
-    // table of slots (0 for a free place) at least twice as large as the store, a power of two.
+    // table, at least twice as large as the store and a power of two, whose places hold the slot in the low
+    // half and the high half of the name's hash above it (0 for a free place), so that a probe past another
+    // name rarely reads that name.
     std::vector<std::string> VarNames;
     std::vector<double> VarValues;
     int32_t VarCount = 0;
-    std::vector<int32_t> VarIndex;
+    std::vector<uint64_t> VarIndex;
 
     // Cache entries, oldest first; CacheIndex maps a key to its entry's serial number.
     std::deque<CacheEntry> CacheEntries;

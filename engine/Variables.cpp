@@ -17,22 +17,29 @@ size_t HashOfName(std::string_view name) {
 }  // namespace
 
 int32_t Calc::SlotOf(std::string_view lowerCaseName) {
+    const auto entryOf = [](size_t hash, int32_t slot) {
+        return (static_cast<uint64_t>(hash) & ~uint64_t{0xffffffff}) | static_cast<uint32_t>(slot);
+    };
+    const size_t hash = HashOfName(lowerCaseName);
+    const uint64_t tag = entryOf(hash, 0);
     size_t mask = VarIndex.size() - 1;
-    size_t place = HashOfName(lowerCaseName) & mask;
-    for (int32_t slot; (slot = VarIndex[place]) != 0; place = (place + 1) & mask) {
-        if (VarNames[static_cast<size_t>(slot)] == lowerCaseName) return slot;
+    size_t place = hash & mask;
+    for (uint64_t entry; (entry = VarIndex[place]) != 0; place = (place + 1) & mask) {
+        const auto slot = static_cast<int32_t>(entry & 0xffffffff);
+        if ((entry ^ tag) >> 32 == 0 && VarNames[static_cast<size_t>(slot)] == lowerCaseName) return slot;
     }
     ++VarCount;
     VarValues.push_back(0.0);
     VarNames.emplace_back(lowerCaseName);
-    VarIndex[place] = VarCount;
+    VarIndex[place] = entryOf(hash, VarCount);
     if (static_cast<size_t>(VarCount) * 2 > VarIndex.size()) {
         VarIndex.assign(VarIndex.size() * 2, 0);
         mask = VarIndex.size() - 1;
         for (int32_t slot = 1; slot <= VarCount; ++slot) {
-            place = HashOfName(VarNames[static_cast<size_t>(slot)]) & mask;
+            const size_t nameHash = HashOfName(VarNames[static_cast<size_t>(slot)]);
+            place = nameHash & mask;
             while (VarIndex[place] != 0) place = (place + 1) & mask;
-            VarIndex[place] = slot;
+            VarIndex[place] = entryOf(nameHash, slot);
         }
     }
     return VarCount;

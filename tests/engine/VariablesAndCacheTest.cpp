@@ -26,6 +26,19 @@ TEST(Variables, StoreLooksUpCaseInsensitivelyAndListsInSlotOrder) {
     EXPECT_NE(calc.getHensuu().find("big = 1E+20@"), std::string::npos);
 }
 
+// Thousands of names, so that the store grows its index many times and names share places in it: each
+// name keeps its own slot and value, and a name never stored still gets a new slot.
+TEST(Variables, ManyNamesEachKeepTheirOwnSlot) {
+    Calc calc;
+    const auto name = [](int i) { return "n" + std::to_string(i * 7919 % 100'003); };
+    for (int i = 0; i < 20'000; ++i) calc.Variable(name(i), i);
+    for (int i = 0; i < 20'000; ++i) {
+        ASSERT_EQ(calc.GetVariableID(name(i)), i + 3) << name(i);
+        ASSERT_EQ(calc.Variable(name(i)), i) << name(i);
+    }
+    EXPECT_EQ(calc.GetVariableID("n100003"), 20'003);
+}
+
 TEST(Variables, PiAndEAreTheRoundedConstants) {
     Calc calc;
     uint64_t bits;
