@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setStyle(new DeferredIconStyle(QApplication::style()));  // the style chosen, -style included
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()));  // wraps what -style or Qt chose
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));  // ties the window to korvane.desktop
     Form1 window;
     window.show();

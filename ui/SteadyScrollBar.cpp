@@ -14,10 +14,10 @@ constexpr QStyle::SubControl Parts[] = {
 constexpr size_t AddLine = 0, SubLine = 1, AddPage = 2, SubPage = 3, First = 4, Last = 5, Slider = 6;
 
 // Styles draw a part's outline and shadow a little outside its rectangle.
-constexpr int HandleMargin = 4;
+constexpr int PartMargin = 4;
 
 // Qt splits a fill of 96 rows or more over its thread pool and waits for the threads, which costs far more
-// than filling a bar's width; a higher area is repainted in bands below that height.
+// than filling a bar's width; a taller area is repainted in bands below that height.
 constexpr int BandHeight = 64;
 
 }  // namespace
@@ -64,7 +64,7 @@ QRegion SteadyScrollBar::ChangedArea(const Look& before, const Look& after) cons
     QRegion area;
     const auto add = [&area](const QRect& part) {
         if (part.isEmpty()) return;  // a part the style does not have
-        area += part.marginsAdded(QMargins(HandleMargin, HandleMargin, HandleMargin, HandleMargin));
+        area += part.marginsAdded(QMargins(PartMargin, PartMargin, PartMargin, PartMargin));
     };
     add(before.Parts[Slider]);
     add(after.Parts[Slider]);

@@ -43,7 +43,8 @@ private:
     QRegion ChangedArea(const Look& before, const Look& after) const;
     void RepaintArea(const QRegion& area);
 
-    // The look on screen, known when the last paint covered the whole bar.
+    // The look of the whole bar on screen, once the repaints asked for are done; unknown after a paint of part
+    // of the bar in another look.
     std::optional<Look> Painted;
     bool CheckPosted = false;
 };
