@@ -35,6 +35,11 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
     CompiledValue* const bottom = CompileStack.data();
     CompiledValue* top = bottom;  // one past the top value
     int32_t depth = 0;
+    const auto push = [&](const Instruction& instruction, CompiledValue value) {
+        code.push_back(instruction);
+        *top++ = value;
+        depth = std::max(depth, static_cast<int32_t>(top - bottom));
+    };
     const auto finish = [&](bool runnable) {
         program.Depth = depth;
         program.Runnable = runnable;
@@ -49,16 +54,8 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
     for (int32_t i = 0; i < postfix.Count; ++i) {
         const Token& token = postfix.Tokens[static_cast<size_t>(i)];
         switch (token.Kind) {
-        case KindNumber:
-            code.push_back(Instruction{token.Value, OpNumber, 0});
-            *top++ = CompiledValue{0, true};
-            depth = std::max(depth, static_cast<int32_t>(top - bottom));
-            break;
-        case KindIdentifier:
-            code.push_back(Instruction{0.0, OpVariable, token.Code});
-            *top++ = CompiledValue{token.Code, false};
-            depth = std::max(depth, static_cast<int32_t>(top - bottom));
-            break;
+        case KindNumber: push(Instruction{token.Value, OpNumber, 0}, CompiledValue{0, true}); break;
+        case KindIdentifier: push(Instruction{0.0, OpVariable, token.Code}, CompiledValue{token.Code, false}); break;
         case KindUnaryMinus:
         case KindFunction: {
             if (top == bottom) return finish(false);  // the queue runs out of values

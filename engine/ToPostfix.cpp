@@ -117,7 +117,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
         case KindUnaryMinus:
             if (i < count - 1 && tokens[i + 1].Kind == KindNumber) {
                 // The number absorbs the minus, which stands just before it in the statement.
-                Token& next = infix.Tokens[static_cast<size_t>(i + 1)];
+                Token& next = tokens[i + 1];
                 next.TextStart = t.TextStart;
                 next.TextLength += t.TextLength;
             } else {
@@ -127,12 +127,15 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
         case KindOperator: {
             // Left-associative: emit every operator on top that binds at least as tightly.
             const int32_t group = GroupOf(t.Code);
-            while (top != stackBottom && top[-1].Kind == KindOperator && GroupOf(top[-1].Code) <= group) *out++ = *--top;
+            while (top != stackBottom && top[-1].Kind == KindOperator && GroupOf(top[-1].Code) <= group) {
+                *out++ = *--top;
+            }
             *top++ = t;
             break;
         }
         case KindCloseParen: {
-            // The parentheses were checked to pair up, so an open one is always below.
+            // The parentheses were checked to pair up, so an open one is always below; the message stays
+            // for a queue that would say otherwise.
             while (top != stackBottom && top[-1].Kind != KindOpenParen) *out++ = *--top;
             if (top == stackBottom) {
                 finish();

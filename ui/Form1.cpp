@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QFontDatabase>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>

@@ -17,7 +17,6 @@
 
 #include "FixedDialog.h"
 #include "LocaleNumber.h"
-#include "ProgramIcon.h"
 #include "SettingColour.h"
 #include "Settings.h"
 #include "SizeBoxFilter.h"
