@@ -1,5 +1,6 @@
 // Arbitrary console texts through the console's Enter logic: it chooses the right line, reads nothing
-// above it, and keeps exactly the text up to the end of that line.
+// above it, and keeps exactly the text up to the end of that line; the engine then runs that line as
+// Enter runs it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "ConsoleEnter.h"
+#include "EngineChecks.h"
 #include "FuzzCheck.h"
 #include "LineCleaning.h"
 #include "Utf8.h"
@@ -50,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t keep = action.Line;  // the kept lines and the line breaks between them
         for (size_t i = 0; i <= action.Line; ++i) keep += Utf16Length(lines[i]);
         FUZZ_CHECK(action.KeepCharacters == keep);
+        static CheckedSession session;
+        session.Restart();
+        session.RunLine(action.Statement);
         break;
     }
     case EnterKind::Clear: {

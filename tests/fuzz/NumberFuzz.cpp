@@ -1,0 +1,83 @@
+// Doubles of every kind straight from the bytes (not-a-number, both infinities, both zeros,
+// subnormals, the extremes) into the number text, into every function and operator code, and through
+// the public Variable into statements.
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "../engine/CalcInspector.h"
+#include "ByteReader.h"
+#include "EngineChecks.h"
+#include "FuzzCheck.h"
+#include "NumberText.h"
+#include "NumberTextCheck.h"
+
+namespace {
+
+constexpr double Special[] = {  // 0 first: it is what the bytes give once they run out
+    0.0, -0.0, std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(), INFINITY,
+    -INFINITY, std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(), DBL_MIN,
+    DBL_MAX, -DBL_MAX, 1.0, -1.0, 0.5, 2.0, 10.0, 1e15, 1e-5, 999999999999999.5, 0.00009999999999999995,
+    709.8, 2147483647.5, -2147483648.5, 1.3407807929942596e154,
+};
+
+double ReadDouble(ByteReader& bytes) {
+    const size_t pick = bytes.Pick(std::size(Special) + 8);
+    return pick < std::size(Special) ? Special[pick] : bytes.RawDouble();
+}
+
+bool IsFunctionMarker(std::string_view m) {
+    return m == "No Function" || m.starts_with("Function Error -") ||
+           ((m.starts_with("関数 Logにおける引数 ") || m.starts_with("関数 Lnにおける引数 ")) && m.ends_with(" は正ではありません"));
+}
+
+bool IsOperatorMarker(std::string_view m) {
+    return m == "No Operation" || m == "０で除算しました" || m.starts_with("Operation Error -");
+}
+
+// A failed call returns 0; one that succeeds on finite arguments returns a finite value.
+void CheckCall(const Calc& engine, double result, bool finiteArguments, bool (*isMarker)(std::string_view)) {
+    const std::string& message = engine.ErrorMessage();
+    FUZZ_CHECK(IsValidUtf8(message));
+    if (message.empty()) FUZZ_CHECK(!finiteArguments || std::isfinite(result));
+    else FUZZ_CHECK(isMarker(message) && result == 0.0);
+}
+
+constexpr std::string_view Statements[] = {
+    "x", "ln(x)", "log(x)", "log(x/y)", "ln(x*y)", "x+y", "x-y", "x*y", "x/y", "x^y", "x\\y", "x%y", "x<<y",
+    "x>>y", "x==y", "x<y", "x|y", "-x", "z=x", "z=x/y:z", "z=ln(x):log(z)", "sqr(x)", "exp(x)", "asin(x)", "atanh(x)", "int(x)",
+    "abs(x)", "sgn(x)", "log()", "x:log()", "ln(x)+ln(y)", "x+1", "1/x",
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Calc engine;
+    ByteReader bytes(data, size);
+    const double x = ReadDouble(bytes), y = ReadDouble(bytes);
+
+    const std::string text = NumberText(x);
+    FUZZ_CHECK(IsNumberTextOf(x, text));
+
+    const bool finite = std::isfinite(x) && std::isfinite(y);
+    for (int32_t code = 0; code <= 21; ++code) {
+        CalcInspector::ClearMessage(engine);
+        CheckCall(engine, CalcInspector::ApplyFunction(engine, code, x), std::isfinite(x), IsFunctionMarker);
+    }
+    for (int32_t code = 0; code <= 26; ++code) {
+        CalcInspector::ClearMessage(engine);
+        CheckCall(engine, CalcInspector::ApplyOperator(engine, code, x, y), finite, IsOperatorMarker);
+    }
+
+    static CheckedSession session;
+    session.Restart();
+    session.SetVariable("x", x);
+    session.SetVariable("y", y);
+    while (!bytes.Empty()) session.RunLine(bytes.PickOf(Statements));
+    session.CheckListings();
+    return 0;
+}

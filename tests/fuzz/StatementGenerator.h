@@ -1,0 +1,13 @@
+#pragma once
+// Statements built from fuzz bytes along the engine's grammar, so that nearly every input gets past
+// the tokenizer and into evaluation, and values that are not finite arise in the middle of a statement.
+
+#include <string>
+
+#include "ByteReader.h"
+
+// One statement without ":".
+void AppendStatement(ByteReader& bytes, std::string& out);
+
+// A line as the console passes it on: one to three statements joined by ":", now and then an empty one.
+std::string GenerateLine(ByteReader& bytes);
