@@ -1,63 +1,55 @@
 // The binary operators by code.
 #include "Calc.h"
 #include "CheckedMath.h"
+#include "Operators.h"
 
 namespace {
 
 constexpr std::string_view DivisionByZeroMessage = "０で除算しました";
 
+// Why an operator's result left the finite doubles.
+MathFailure FailureOf(int32_t code, double left, double result) {
+    if (std::isnan(result)) return MathFailure::InvalidArgument;
+    return code == CodePower && left == 0.0 ? MathFailure::DivisionByZero : MathFailure::Overflow;
+}
+
+// Integer division and remainder: both operands rounded to 32-bit integers, the divisor first.
+double DivideRounded(bool remainder, double left, double right, CheckedMath& math) {
+    const int32_t divisor = math.Round32(right);
+    const int32_t dividend = math.Round32(left);
+    if (math.Failure() != MathFailure::None) return 0.0;
+    if (divisor == 0) return math.Fail(MathFailure::DivisionByZero);
+    if (dividend == INT32_MIN && divisor == -1) return math.Fail(MathFailure::Overflow);
+    return remainder ? dividend % divisor : dividend / divisor;
+}
+
 }  // namespace
 
 double Calc::ApplyOperator(int32_t code, double left, double right) {
-    CheckedMath math;
-    double result = 0.0;
-    switch (code) {
-    case 1: result = math.Pow(left, right); break;
-    case 3: result = math.Mul(left, right); break;
-    case 4:
-        if (right == 0.0) {
-            ErrorMessage_ = DivisionByZeroMessage;
-            return 0.0;
-        }
-        result = math.Div(left, right);
-        break;
-    case 6:
-    case 7: {
-        if (right == 0.0) {
-            ErrorMessage_ = DivisionByZeroMessage;
-            return 0.0;
-        }
-        const int32_t divisor = math.Round32(right);
-        const int32_t dividend = math.Round32(left);
-        if (math.Failure() != MathFailure::None) break;
-        if (divisor == 0) {
-            math.Fail(MathFailure::DivisionByZero);
-        } else if (dividend == INT32_MIN && divisor == -1) {
-            math.Fail(MathFailure::Overflow);
-        } else {
-            result = code == 6 ? dividend / divisor : dividend % divisor;
-        }
-        break;
-    }
-    case 9: result = math.Add(left, right); break;
-    case 10: result = math.Sub(left, right); break;
-    case 12: result = math.Mul(left, math.Pow(2.0, right)); break;
-    case 13: {
-        const double power = math.Pow(2.0, right);
-        if (math.Failure() == MathFailure::None) result = math.Div(left, power);
-        break;
-    }
-    case 15: result = left == right ? 1.0 : 0.0; break;
-    case 16: result = left != right ? 1.0 : 0.0; break;
-    case 17: result = left <= right ? 1.0 : 0.0; break;
-    case 18: result = left >= right ? 1.0 : 0.0; break;
-    case 19: result = left < right ? 1.0 : 0.0; break;
-    case 20: result = left > right ? 1.0 : 0.0; break;
-    case 22: result = (left != 0.0 || right != 0.0) ? 1.0 : 0.0; break;
-    case 23: result = (left != 0.0 && right != 0.0) ? 1.0 : 0.0; break;
-    default:
+    const OperatorRule* rule = RuleOfCode(code);
+    if (!rule || code == CodeAssign) {
         ErrorMessage_ = "No Operation";
         return 0.0;
+    }
+    const bool divides = code == CodeDivide || code == CodeIntegerDivide || code == CodeRemainder;
+    if (divides && right == 0.0) {
+        ErrorMessage_ = DivisionByZeroMessage;
+        return 0.0;
+    }
+
+    CheckedMath math;
+    double result = 0.0;
+    if (rule->Compute) {
+        // The compiled run uses the same arithmetic and hands over wherever the result is not finite.
+        result = rule->Compute(left, right);
+        if (!std::isfinite(result)) math.Fail(FailureOf(code, left, result));
+    } else if (code == CodeIntegerDivide || code == CodeRemainder) {
+        result = DivideRounded(code == CodeRemainder, left, right, math);
+    } else if (code == CodeShiftLeft) {
+        result = math.Mul(left, math.Pow(2.0, right));
+    } else {  // CodeShiftRight
+        const double power = math.Pow(2.0, right);
+        if (math.Failure() == MathFailure::None) result = math.Div(left, power);
     }
     if (math.Failure() != MathFailure::None) {
         ErrorMessage_ = FailureMessage("Operation Error", math.Failure());

@@ -21,5 +21,10 @@ void Calc::StoreCachedQueue(const std::string& key) {
     queue.Count = PostfixQueue.Count;
     queue.Tokens.assign(PostfixQueue.Tokens.begin(), PostfixQueue.Tokens.begin() + PostfixQueue.Count);
     CacheEntries.push_back(CacheEntry{key, std::move(queue), CompiledProgram});
-    CacheIndex.emplace(key, CacheFirstSerial + static_cast<int64_t>(CacheEntries.size()) - 1);
+    try {
+        CacheIndex.emplace(key, CacheFirstSerial + static_cast<int64_t>(CacheEntries.size()) - 1);
+    } catch (...) {
+        CacheEntries.pop_back();  // an entry without its key would later evict a newer entry's key
+        throw;
+    }
 }

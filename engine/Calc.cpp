@@ -1,6 +1,8 @@
 // The engine object and the driver that takes one statement through every stage.
 #include "Calc.h"
 
+#include <new>
+
 Calc::Calc() { Class_Initialize(); }
 
 void Calc::Class_Initialize() {
@@ -29,6 +31,22 @@ void Calc::InitSetting() {
 }
 
 double Calc::Calculation(std::string_view buf) {
+    try {
+        return CalculateStatement(buf);
+    } catch (const std::bad_alloc&) {
+        // A statement too large for the memory there is fails alone. Every stage grows its storage before
+        // it changes anything lasting, so the variables and the cache are as they were; the queues and the
+        // program are scratch and start again empty.
+        InfixQueue.Count = 0;
+        PostfixQueue.Count = 0;
+        CompiledProgram.Code.clear();
+        CompiledProgram.Runnable = false;
+        ErrorMessage_ = OutOfMemoryMessage;
+        return 0.0;
+    }
+}
+
+double Calc::CalculateStatement(std::string_view buf) {
     ErrorMessage_.clear();
     std::string& statement = Statements[1 - RunStatement];
     const bool balanced = Normalize(buf, statement);

@@ -20,6 +20,15 @@
 inline constexpr std::string_view FunctionNames =
     "int fix sqr sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp log ln abs sgn";
 
+// Function numbers, in the order of FunctionNames; 0 is a name that calls none of them.
+enum FunctionCode : int32_t {
+    FnInt = 1, FnFix, FnSqr, FnSin, FnCos, FnTan, FnAsin, FnAcos, FnAtan, FnSinh,
+    FnCosh, FnTanh, FnAsinh, FnAcosh, FnAtanh, FnExp, FnLog, FnLn, FnAbs, FnSgn,
+};
+
+// The failure of a statement that needs more memory than the machine can give.
+inline constexpr std::string_view OutOfMemoryMessage = "メモリが不足したため計算できませんでした";
+
 class Calc {
 public:
     Calc();
@@ -39,6 +48,9 @@ public:
     // The postfix queue last run, tokens separated by single spaces: numbers, variables and functions
     // by their source text, operators by their one-character code, a unary minus as "neg".
     std::string PostfixText() const;
+    // The program last compiled, instructions separated by "; " (for example "variable x; multiply 2;
+    // add 1; end"), or "step by step" when its queue runs only step by step.
+    std::string ProgramText() const;
 
 private:
     friend struct CalcInspector;  // lets the stage tests look inside
@@ -52,6 +64,8 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
+
+    double CalculateStatement(std::string_view buf);
 
     // Normalisation; false when the parentheses do not pair up.
     static void ReplaceAll(std::string& text, std::string_view search, char replacement);

@@ -2,26 +2,10 @@
 // into the numbers they give, but only when computing them leaves no message: everything that can
 // fail or warn stays in the program and happens, as written, when it runs.
 #include <algorithm>
-#include <array>
+#include <cmath>
 
 #include "Calc.h"
-
-namespace {
-
-// The instruction of each operator code; the rarer ones share OpOperator.
-constexpr auto OperatorInstructions = [] {
-    std::array<int32_t, OperatorString.size() + 1> ops{};
-    ops.fill(OpOperator);
-    constexpr std::pair<char, int32_t> own[] = {
-        {'^', OpPower}, {'*', OpMultiply}, {'/', OpDivide}, {'+', OpAdd}, {'-', OpSubtract},
-        {'\'', OpEqual}, {'~', OpNotEqual}, {'[', OpLessOrEqual}, {']', OpGreaterOrEqual},
-        {'<', OpLess}, {'>', OpGreater}, {'|', OpOr}, {'&', OpAnd},
-    };
-    for (const auto& [character, op] : own) ops[OperatorString.find(character) + 1] = op;
-    return ops;
-}();
-
-}  // namespace
+#include "Operators.h"
 
 void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
     // Every token adds at most one instruction and one value, and the end adds one more instruction.
@@ -44,9 +28,10 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
         program.Depth = depth;
         program.Runnable = runnable;
     };
-    // ApplyOperator and ApplyFunction report through ErrorMessage_, empty while a statement compiles.
-    const auto leftNoMessage = [this] {
-        const bool clean = ErrorMessage_.empty();
+    // A part is folded only when computing it gives a finite number and leaves no message (ApplyOperator
+    // and ApplyFunction report through ErrorMessage_, empty while a statement compiles).
+    const auto foldable = [this](double value) {
+        const bool clean = ErrorMessage_.empty() && std::isfinite(value);
         ErrorMessage_.clear();
         return clean;
     };
@@ -63,7 +48,7 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
             const bool negate = token.Kind == KindUnaryMinus;
             if (operand.Known) {
                 const double value = negate ? -code.back().Value : ApplyFunction(token.Code, code.back().Value);
-                if (leftNoMessage()) {
+                if (foldable(value)) {
                     code.back().Value = value;
                     break;
                 }
@@ -76,20 +61,21 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
             if (top - bottom < 2) return finish(false);
             const CompiledValue right = *--top;
             CompiledValue& left = top[-1];
-            if (token.Code == AssignmentCode) {
+            if (token.Code == CodeAssign) {
                 if (left.Slot == 0) return finish(false);  // only the queue tells what is wrong with it
                 code.push_back(Instruction{0.0, OpAssign, left.Slot});
                 return finish(true);  // an assignment ends the statement
             }
             if (left.Known && right.Known) {
                 const double value = ApplyOperator(token.Code, code[code.size() - 2].Value, code.back().Value);
-                if (leftNoMessage()) {
+                if (foldable(value)) {
                     code.pop_back();
                     code.back().Value = value;
                     break;
                 }
             }
-            const int32_t op = OperatorInstructions[static_cast<size_t>(token.Code)];
+            const OperatorRule* rule = RuleOfCode(token.Code);
+            const int32_t op = rule ? rule->Instruction : OpOperator;
             if (op == OpOperator) {
                 code.push_back(Instruction{0.0, OpOperator, token.Code});
             } else if (right.Known || right.Slot != 0) {

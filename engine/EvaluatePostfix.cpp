@@ -1,5 +1,6 @@
 // Running a postfix queue on a value stack.
 #include "Calc.h"
+#include "Operators.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
     // changes a variable and it ends the statement, so taking the value at the push is the same as
     // taking it when an operation pops the variable.
     const size_t room = static_cast<size_t>(queue.Count) + 2;  // every token pushes at most one value
-    if (StackValues.size() < room) {
+    if (StackValues.size() < room || StackSlots.size() < room) {  // either may have failed to grow
         StackValues.resize(room);
         StackSlots.resize(room);
     }
@@ -82,7 +83,7 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
             const double right = pop(slot);
             int32_t leftSlot = 0;
             const double left = pop(leftSlot);
-            if (token.Code == AssignmentCode) {
+            if (token.Code == CodeAssign) {
                 if (leftSlot == 0) {
                     ErrorMessage_ = "代入式の形式が異常です";
                     return 0.0;

@@ -1,38 +1,43 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
-#include <cstdlib>
+#include <cmath>
 
-namespace {
-
-std::string_view DecimalSeparator() {
-    const std::lconv* conv = std::localeconv();
-    return (conv && conv->decimal_point && *conv->decimal_point) ? conv->decimal_point : ".";
+std::string LocaleDecimalSeparator() {
+    const std::lconv* conventions = std::localeconv();
+    if (!conventions || !conventions->decimal_point || !*conventions->decimal_point) return ".";
+    return conventions->decimal_point;
 }
 
-}  // namespace
-
-std::string NumberText(double value) {
+std::string DecimalText(double value, int significantDigits, int largestPlainExponent, std::string_view separator) {
     if (value == 0.0) return "0";  // also a negative zero
-    // Rounding to 15 significant digits first fixes the exponent, so 999999999999999.5 becomes 1E+15.
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string_view scientific(buffer, static_cast<size_t>(result.ptr - buffer));
-    const bool negative = scientific.front() == '-';
-    const size_t mantissaStart = negative ? 1 : 0;
-    const size_t ePos = scientific.find('e');
-    const int exponent = std::atoi(std::string(scientific.substr(ePos + 1)).c_str());
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0.0 ? "-Inf" : "Inf";
+    significantDigits = std::clamp(significantDigits, 1, 17);
 
-    std::string digits;  // the 15 significant digits without their point, trailing zeros dropped
-    for (size_t i = mantissaStart; i < ePos; ++i) {
-        if (scientific[i] != '.') digits += scientific[i];
+    // Rounding to the significant digits first fixes the exponent, so 999999999999999.5 becomes 1E+15.
+    // The largest scientific text, "-d.dddddddddddddddde-308", fits with room to spare.
+    char buffer[32];
+    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                         significantDigits - 1);
+    const std::string_view scientific(buffer, static_cast<size_t>(converted.ptr - buffer));
+    const bool negative = scientific.front() == '-';
+    const size_t ePos = scientific.find('e');
+    int exponent = 0;
+    const std::string_view exponentText = scientific.substr(ePos + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+
+    std::string digits;  // the significant digits without their point, trailing zeros dropped
+    for (const char c : scientific.substr(0, ePos)) {
+        if (c >= '0' && c <= '9') digits += c;
     }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
-    const std::string_view separator = DecimalSeparator();
     std::string text = negative ? "-" : "";
-    if (exponent >= -4 && exponent <= 14) {
+    if (exponent >= -4 && exponent <= largestPlainExponent && exponent <= 17) {
         if (exponent < 0) {
             text += '0';
             text += separator;
@@ -49,17 +54,19 @@ std::string NumberText(double value) {
                 text += digits.substr(whole);
             }
         }
-    } else {
-        text += digits.front();
-        if (digits.size() > 1) {
-            text += separator;
-            text += digits.substr(1);
-        }
-        text += 'E';
-        text += exponent < 0 ? '-' : '+';
-        const std::string magnitude = std::to_string(exponent < 0 ? -exponent : exponent);
-        if (magnitude.size() < 2) text += '0';
-        text += magnitude;
+        return text;
     }
+    text += digits.front();
+    if (digits.size() > 1) {
+        text += separator;
+        text += digits.substr(1);
+    }
+    text += 'E';
+    text += exponent < 0 ? '-' : '+';
+    const std::string magnitude = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (magnitude.size() < 2) text += '0';
+    text += magnitude;
     return text;
 }
+
+std::string NumberText(double value) { return DecimalText(value, 15, 14, LocaleDecimalSeparator()); }

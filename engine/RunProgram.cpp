@@ -1,8 +1,11 @@
-// Running a compiled program on a plain value stack. Any failure sends the statement back to the
-// step-by-step evaluator, which finds the same failure again and words its message.
+// Running a compiled program on a plain value stack. The first operation whose result is not a finite
+// number, or that leaves a message, ends the run and hands the statement to the step-by-step evaluator,
+// which finds the same failure again and words its message. Nothing has changed by then: the one change
+// a statement makes, an assignment, ends it.
 #include <cmath>
 
 #include "Calc.h"
+#include "Operators.h"
 
 // Each instruction jumps straight to the next one's handler through a table of label addresses (a
 // GNU extension that g++ and clang both have): with one indirect jump per handler instead of the
@@ -22,9 +25,6 @@ bool Calc::RunProgram(const Program& program, double& value) {
     double top = 0.0;
     double* below = ProgramStack.data();  // one past the value under the top
     const double* const variables = VarValues.data();
-    // A result outside the finite numbers is a failure; checking the flag once at the end is enough,
-    // because nothing before the end or an assignment changes anything.
-    bool failed = false;
 
 // The handlers of an operator's three forms, in the order of ProgramOp.
 #define KORVANE_FORMS(name) &&name##Stack, &&name##Number, &&name##Variable
@@ -55,57 +55,54 @@ Negate:
     KORVANE_NEXT;
 Function:
     top = ApplyFunction(instruction->Slot, top);
-    if (!ErrorMessage_.empty()) return false;
+    if (!ErrorMessage_.empty() || !std::isfinite(top)) return false;
     KORVANE_NEXT;
 Operator:
     top = ApplyOperator(instruction->Slot, *--below, top);
-    if (!ErrorMessage_.empty()) return false;
+    if (!ErrorMessage_.empty() || !std::isfinite(top)) return false;
     KORVANE_NEXT;
 Assign:
-    if (failed) return false;
     VarValues[static_cast<size_t>(instruction->Slot)] = top;
     value = 0.0;
     return true;
 End:
-    if (failed) return false;
     value = top;
     return true;
 
-// An operator's three forms: both operands on the stack, the right one a number, the right one a variable.
-#define KORVANE_OPERATOR(name, result, checked)         \
-    name##Stack : {                                    \
-        const double a = *--below, b = top;            \
-        top = (result);                                \
-        if (checked) failed |= !std::isfinite(top);    \
-        KORVANE_NEXT;                                  \
-    }                                                  \
-    name##Number : {                                   \
-        const double a = top, b = instruction->Value;  \
-        top = (result);                                \
-        if (checked) failed |= !std::isfinite(top);    \
-        KORVANE_NEXT;                                  \
-    }                                                  \
-    name##Variable : {                                 \
-        const double a = top;                          \
-        const double b = variables[instruction->Slot]; \
-        top = (result);                                \
-        if (checked) failed |= !std::isfinite(top);    \
-        KORVANE_NEXT;                                  \
+// An operator's three forms: both operands on the stack, the right one a number, the right one a
+// variable. Each computes with the arithmetic of the operator's rule, as ApplyOperator does.
+#define KORVANE_OPERATOR(name, code)                                   \
+    static_assert(OperatorRulesByCode[code].Instruction == Op##name); \
+    name##Stack : {                                                    \
+        const double b = top;                                          \
+        top = OperatorRulesByCode[code].Compute(*--below, b);          \
+        if (!std::isfinite(top)) return false;                         \
+        KORVANE_NEXT;                                                  \
+    }                                                                  \
+    name##Number : {                                                   \
+        top = OperatorRulesByCode[code].Compute(top, instruction->Value); \
+        if (!std::isfinite(top)) return false;                         \
+        KORVANE_NEXT;                                                  \
+    }                                                                  \
+    name##Variable : {                                                 \
+        top = OperatorRulesByCode[code].Compute(top, variables[instruction->Slot]); \
+        if (!std::isfinite(top)) return false;                         \
+        KORVANE_NEXT;                                                  \
     }
 
-    KORVANE_OPERATOR(Power, std::pow(a, b), true)
-    KORVANE_OPERATOR(Multiply, a * b, true)
-    KORVANE_OPERATOR(Divide, a / b, true)  // a division by zero gives no finite number
-    KORVANE_OPERATOR(Add, a + b, true)
-    KORVANE_OPERATOR(Subtract, a - b, true)
-    KORVANE_OPERATOR(Equal, a == b ? 1.0 : 0.0, false)
-    KORVANE_OPERATOR(NotEqual, a != b ? 1.0 : 0.0, false)
-    KORVANE_OPERATOR(LessOrEqual, a <= b ? 1.0 : 0.0, false)
-    KORVANE_OPERATOR(GreaterOrEqual, a >= b ? 1.0 : 0.0, false)
-    KORVANE_OPERATOR(Less, a < b ? 1.0 : 0.0, false)
-    KORVANE_OPERATOR(Greater, a > b ? 1.0 : 0.0, false)
-    KORVANE_OPERATOR(Or, (a != 0.0 || b != 0.0) ? 1.0 : 0.0, false)
-    KORVANE_OPERATOR(And, (a != 0.0 && b != 0.0) ? 1.0 : 0.0, false)
+    KORVANE_OPERATOR(Power, CodePower)
+    KORVANE_OPERATOR(Multiply, CodeMultiply)
+    KORVANE_OPERATOR(Divide, CodeDivide)  // a zero divisor gives no finite number
+    KORVANE_OPERATOR(Add, CodeAdd)
+    KORVANE_OPERATOR(Subtract, CodeSubtract)
+    KORVANE_OPERATOR(Equal, CodeEqual)
+    KORVANE_OPERATOR(NotEqual, CodeNotEqual)
+    KORVANE_OPERATOR(LessOrEqual, CodeLessOrEqual)
+    KORVANE_OPERATOR(GreaterOrEqual, CodeGreaterOrEqual)
+    KORVANE_OPERATOR(Less, CodeLess)
+    KORVANE_OPERATOR(Greater, CodeGreater)
+    KORVANE_OPERATOR(Or, CodeOr)
+    KORVANE_OPERATOR(And, CodeAnd)
 #undef KORVANE_OPERATOR
 #undef KORVANE_NEXT
 }

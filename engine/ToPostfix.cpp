@@ -1,24 +1,14 @@
 // Turning the infix queue into the postfix queue, giving names their codes on the way.
-#include <array>
 #include <charconv>
 #include <cstdint>
 
 #include "Calc.h"
+#include "Operators.h"
 
 namespace {
 
-// Precedence groups by operator code: the number of blanks before the code's place in OperatorString.
-constexpr auto OperatorGroups = [] {
-    std::array<int32_t, OperatorString.size() + 1> groups{};
-    int32_t group = 0;
-    for (size_t i = 0; i < OperatorString.size(); ++i) {
-        if (OperatorString[i] == ' ') ++group;
-        groups[i + 1] = group;
-    }
-    return groups;
-}();
-
-int32_t GroupOf(int32_t code) { return OperatorGroups[static_cast<size_t>(code)]; }
+// Operator codes come from the tokenizer, so each has its rule.
+int32_t GroupOf(int32_t code) { return OperatorRulesByCode[static_cast<size_t>(code)].Group; }
 
 // A number run such as 12.5, .5, 5. or -3 (with an absorbed minus); false when it spells no number
 // or is too large for a double.

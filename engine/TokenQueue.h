@@ -19,8 +19,6 @@ enum TokenKind : int32_t {
     KindUnaryMinus = 6,
 };
 
-inline constexpr int32_t AssignmentCode = 25;
-
 struct Token {
     double Value = 0.0;
     int32_t Code = 0;        // function number, operator code or variable slot

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Calc.h"
+#include "Operators.h"
 #include "Utf8.h"
 
 namespace {
@@ -11,9 +12,7 @@ namespace {
 constexpr auto CharacterClasses = [] {
     std::array<int8_t, 256> classes{};
     classes.fill(KindNone);  // bytes from 0x80 up too: no token begins with them
-    for (const char c : OperatorString) {
-        if (c != ' ') classes[static_cast<size_t>(c)] = KindOperator;
-    }
+    for (const OperatorRule& rule : OperatorRules) classes[static_cast<unsigned char>(rule.Character)] = KindOperator;
     for (char c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = KindIdentifier;
     classes['_'] = KindIdentifier;
     for (char c = '0'; c <= '9'; ++c) classes[static_cast<size_t>(c)] = KindNumber;
@@ -23,12 +22,9 @@ constexpr auto CharacterClasses = [] {
     return classes;
 }();
 
-// An operator character's code: its 1-based position in OperatorString.
 constexpr auto OperatorCodes = [] {
     std::array<int32_t, 256> codes{};
-    for (size_t i = 0; i < OperatorString.size(); ++i) {
-        if (OperatorString[i] != ' ') codes[static_cast<unsigned char>(OperatorString[i])] = static_cast<int32_t>(i) + 1;
-    }
+    for (const OperatorRule& rule : OperatorRules) codes[static_cast<unsigned char>(rule.Character)] = rule.Code;
     return codes;
 }();
 

@@ -28,19 +28,27 @@ int32_t Calc::SlotOf(std::string_view lowerCaseName) {
         const auto slot = static_cast<int32_t>(entry & 0xffffffff);
         if ((entry ^ tag) >> 32 == 0 && VarNames[static_cast<size_t>(slot)] == lowerCaseName) return slot;
     }
+    // Everything that allocates comes first, so that running out of memory leaves the store as it was.
+    std::string name(lowerCaseName);
+    if (VarNames.size() == VarNames.capacity()) VarNames.reserve(VarNames.size() * 2);
+    if (VarValues.size() == VarValues.capacity()) VarValues.reserve(VarValues.size() * 2);
+    const bool grow = static_cast<size_t>(VarCount + 1) * 2 > VarIndex.size();
+    std::vector<uint64_t> grownIndex(grow ? VarIndex.size() * 2 : 0, 0);
+
     ++VarCount;
     VarValues.push_back(0.0);
-    VarNames.emplace_back(lowerCaseName);
-    VarIndex[place] = entryOf(hash, VarCount);
-    if (static_cast<size_t>(VarCount) * 2 > VarIndex.size()) {
-        VarIndex.assign(VarIndex.size() * 2, 0);
-        mask = VarIndex.size() - 1;
-        for (int32_t slot = 1; slot <= VarCount; ++slot) {
-            const size_t nameHash = HashOfName(VarNames[static_cast<size_t>(slot)]);
-            place = nameHash & mask;
-            while (VarIndex[place] != 0) place = (place + 1) & mask;
-            VarIndex[place] = entryOf(nameHash, slot);
-        }
+    VarNames.push_back(std::move(name));
+    if (!grow) {
+        VarIndex[place] = entryOf(hash, VarCount);
+        return VarCount;
+    }
+    VarIndex.swap(grownIndex);
+    mask = VarIndex.size() - 1;
+    for (int32_t slot = 1; slot <= VarCount; ++slot) {
+        const size_t nameHash = HashOfName(VarNames[static_cast<size_t>(slot)]);
+        place = nameHash & mask;
+        while (VarIndex[place] != 0) place = (place + 1) & mask;
+        VarIndex[place] = entryOf(nameHash, slot);
     }
     return VarCount;
 }

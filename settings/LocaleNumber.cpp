@@ -1,9 +1,7 @@
 #include "LocaleNumber.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <system_error>
 
 namespace {
@@ -16,12 +14,6 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 }  // namespace
-
-std::string LocaleDecimalSeparator() {
-    const std::lconv* conventions = std::localeconv();
-    if (!conventions || !conventions->decimal_point || !*conventions->decimal_point) return ".";
-    return conventions->decimal_point;
-}
 
 std::optional<double> ParseLocaleNumber(std::string_view text, std::string_view separator) {
     text = TrimBlanks(text);
@@ -75,49 +67,7 @@ std::optional<double> ParseLocaleNumber(std::string_view text) {
 }
 
 std::string FloatText(float value, std::string_view separator) {
-    if (value == 0) return "0";  // also -0
-    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-
-    // Seven significant digits, rounded once: "d.dddddde[+-]xx".
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::scientific, 6);
-    const std::string_view scientific(buffer, result.ptr - buffer);
-    const bool negative = scientific.front() == '-';
-    const size_t ePosition = scientific.find('e');
-    std::string digits;
-    for (char c : scientific.substr(0, ePosition))
-        if (IsDigit(c)) digits += c;
-    const int exponent = std::atoi(std::string(scientific.substr(ePosition + 1)).c_str());
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    std::string text = negative ? "-" : "";
-    if (exponent >= -4 && exponent <= 6) {
-        if (exponent < 0) {
-            text += "0";
-            text += separator;
-            text += std::string(-exponent - 1, '0') + digits;
-        } else {
-            const size_t wholeDigits = static_cast<size_t>(exponent) + 1;
-            if (digits.size() <= wholeDigits) {
-                text += digits + std::string(wholeDigits - digits.size(), '0');
-            } else {
-                text += digits.substr(0, wholeDigits);
-                text += separator;
-                text += digits.substr(wholeDigits);
-            }
-        }
-        return text;
-    }
-    text += digits.substr(0, 1);
-    if (digits.size() > 1) {
-        text += separator;
-        text += digits.substr(1);
-    }
-    const std::string exponentDigits = std::to_string(std::abs(exponent));
-    text += exponent < 0 ? "E-" : "E+";
-    text += (exponentDigits.size() < 2 ? "0" : "") + exponentDigits;
-    return text;
+    return DecimalText(static_cast<double>(value), 7, 6, separator);
 }
 
 std::string FloatText(float value) { return FloatText(value, LocaleDecimalSeparator()); }

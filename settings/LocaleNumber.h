@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The decimal separator of the current C locale ("." until the program adopts the user's locale).
-std::string LocaleDecimalSeparator();
+#include "NumberText.h"  // LocaleDecimalSeparator and the formatter FloatText shares with the results
 
 // Reads a number: blanks around it, an optional sign, digits with at most one decimal separator (the
 // locale's, or "." in any locale, since no group separators are read), an optional exponent ("1E+03").

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 
 #include "NumberText.h"
 
@@ -37,6 +38,21 @@ TEST(NumberText, FifteenSignificantDigitsAndExponentForm) {
         {5e-324, "4.94065645841247E-324"},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberText(c.Value), c.Text) << c.Value;
+}
+
+TEST(NumberText, EveryDoubleHasAShortWellFormedText) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(NumberText(std::numeric_limits<double>::quiet_NaN()), "NaN");
+    EXPECT_EQ(NumberText(-std::numeric_limits<double>::quiet_NaN()), "NaN");
+    EXPECT_EQ(NumberText(infinity), "Inf");
+    EXPECT_EQ(NumberText(-infinity), "-Inf");
+    EXPECT_EQ(NumberText(-std::numeric_limits<double>::max()), "-1.79769313486232E+308");
+    EXPECT_EQ(NumberText(std::numeric_limits<double>::min()), "2.2250738585072E-308");
+    EXPECT_EQ(NumberText(-std::numeric_limits<double>::denorm_min()), "-4.94065645841247E-324");
+    // The longest texts there are: every digit significant, a sign, the longest exponent.
+    EXPECT_EQ(DecimalText(-1.2345678901234567e-300, 17, 14, "."), "-1.2345678901234568E-300");
+    EXPECT_EQ(DecimalText(-1.2345678901234567e-4, 99, 14, "."), "-0.00012345678901234567");
+    EXPECT_EQ(DecimalText(-1.2345678901234567e17, 17, 99, "."), "-123456789012345660");
 }
 
 TEST(NumberText, UsesTheLocaleDecimalSeparator) {

@@ -174,27 +174,34 @@ TEST(ToPostfix, AParenthesisFailureLeavesTheLastQueueInPlace) {
 
 namespace {
 
-struct ProgramCase {
-    const char* Statement;
-    size_t Instructions;  // the end or assignment included
-    bool Runnable;
-};
-
 TEST(CompileProgram, FoldsWhatNamesNoVariableAndLeavesNoMessageAndCarriesRightOperands) {
-    const ProgramCase cases[] = {
-        {"2+3*4", 2, true}, {"-(2+3)", 2, true}, {"sin(0)+1", 2, true},
-        {"x*2+3*4", 4, true},                          // x, *2, +12, end
-        {"x-y", 3, true}, {"-x", 3, true}, {"x\\2", 4, true},  // \ has no instruction of its own
-        {"1/0+5", 4, true}, {"log(0-2)*3", 4, true}, {"2^5000", 3, true},  // failures stay for the run
-        {"foo(2)", 3, true}, {"x=1+2", 3, true}, {"1+(x=2)", 4, true},  // an assignment ends the program
-        {"5=3", 2, false}, {"3+", 1, false}, {"2(3)", 2, false}, {"", 0, false},
+    const std::pair<const char*, const char*> cases[] = {
+        {"2+3*4", "number 14; end"},
+        {"-(2+3)", "number -5; end"},
+        {"sin(0)+1", "number 1; end"},
+        {"0.1*x", "number 0.1; multiply x; end"},
+        {"x*2+3*4", "variable x; multiply 2; add 12; end"},
+        {"x-y", "variable x; subtract y; end"},
+        {"x<y", "variable x; less y; end"},
+        {"-sin(x)+1", "variable x; function sin; negate; add 1; end"},
+        {"x\\2", "variable x; number 2; integer-divide; end"},  // no instruction of its own
+        {"x#1", "variable x; number 1; shift-left; end"},
+        // What fails or warns stays for the run.
+        {"1/0+5", "number 1; divide 0; add 5; end"},
+        {"ln(0/0)", "number 0; divide 0; function ln; end"},
+        {"log(0-2)*3", "number -2; function log; multiply 3; end"},
+        {"2^5000", "number 2; power 5000; end"},
+        {"foo(2)", "number 2; function 0; end"},
+        // An assignment ends the program.
+        {"x=1+2", "variable x; number 3; assign x"},
+        {"1+(x=2)", "number 1; variable x; number 2; assign x"},
+        {"a=b=3", "variable a; variable b; assign a"},
+        {"5=3", "step by step"}, {"3+", "step by step"}, {"2(3)", "step by step"}, {"", "step by step"},
     };
-    for (const ProgramCase& c : cases) {
+    for (const auto& [statement, text] : cases) {
         Calc calc;
-        calc.Calculation(c.Statement);
-        const Program& program = CalcInspector::CompiledProgram(calc);
-        EXPECT_EQ(program.Code.size(), c.Instructions) << c.Statement;
-        EXPECT_EQ(program.Runnable, c.Runnable) << c.Statement;
+        calc.Calculation(statement);
+        EXPECT_EQ(calc.ProgramText(), text) << statement;
     }
 }
 
