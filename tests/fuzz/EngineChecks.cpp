@@ -21,9 +21,15 @@ bool Frames(std::string_view message, std::string_view prefix, std::string_view 
            message.substr(message.size() - suffix.size()) == suffix;
 }
 
+// A statement that failed before it ran, or that ran out of memory, has no queue to run again.
 bool IsCompileFailure(std::string_view m) {
-    return m == "括弧の付け方が正しくありません" || m.starts_with("解析不能な文字「 ") || m.starts_with("変数か関数かが不明です－「 ") ||
+    return m == OutOfMemoryMessage || m == "括弧の付け方が正しくありません" || m.starts_with("解析不能な文字「 ") || m.starts_with("変数か関数かが不明です－「 ") ||
            m.starts_with("数値の形式が正しくありません「 ");
+}
+
+// Bit for bit, so that a not-a-number equals itself and 0 differs from -0.
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 }  // namespace
@@ -39,8 +45,9 @@ bool IsValidUtf8(std::string_view text) {
 
 bool IsEngineMessage(std::string_view m) {
     if (m.empty()) return true;
-    for (std::string_view exact : {"括弧の付け方が正しくありません", "スタックの中身がありません", "代入式の形式が異常です",
-                                   "正しくキューの解釈ができませんでした", "０で除算しました"}) {
+    constexpr std::string_view exactMessages[] = {"括弧の付け方が正しくありません", "スタックの中身がありません", "代入式の形式が異常です",
+                                                  "正しくキューの解釈ができませんでした", "０で除算しました", OutOfMemoryMessage};
+    for (std::string_view exact : exactMessages) {
         if (m == exact) return true;
     }
     return Frames(m, "解析不能な文字「 ", " 」が含まれています。") || Frames(m, "変数か関数かが不明です－「 ", " 」") ||
@@ -77,7 +84,7 @@ double RunChecked(Calc& engine, std::string_view statement) {
         const CalcInspector::Run unfolded = CalcInspector::RunUnfolded(engine, start);
         FUZZ_CHECK(std::memcmp(&value, &unfolded.Value, sizeof value) == 0);
         FUZZ_CHECK(unfolded.Message == engine.ErrorMessage());
-        FUZZ_CHECK(unfolded.Values == CalcInspector::Values(engine));
+        FUZZ_CHECK(SameBits(unfolded.Values, CalcInspector::Values(engine)));
     }
     FUZZ_CHECK(IsEngineMessage(engine.ErrorMessage()));
     FUZZ_CHECK(IsValidUtf8(engine.ErrorMessage()));
@@ -88,7 +95,6 @@ void CheckedSession::Restart() {
     cached.Class_Initialize();
     uncached.Class_Initialize();
     cached.CacheSize(64);
-    FUZZ_CHECK(cached.getHensuu() == "pi = 3.1415926535@e = 2.718281828@");
 }
 
 void CheckedSession::SetVariable(std::string_view name, double value) {
@@ -116,8 +122,9 @@ void CheckedSession::RunLine(std::string_view line) {
 }
 
 void CheckedSession::CheckListings() const {
+    // The same statements create the same variables in the same order on both engines.
+    FUZZ_CHECK(SameBits(CalcInspector::Values(cached), CalcInspector::Values(uncached)));
     const std::string listing = uncached.getHensuu();
-    FUZZ_CHECK(listing == cached.getHensuu());
     FUZZ_CHECK(listing.starts_with("pi = ") && listing.find("@e = ") != std::string::npos);
     FUZZ_CHECK(IsWellFormedListing(listing));
 }

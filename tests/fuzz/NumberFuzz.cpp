@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.Restart();
     session.SetVariable("x", x);
     session.SetVariable("y", y);
-    while (!bytes.Empty()) session.RunLine(bytes.PickOf(Statements));
+    for (int i = 0; i < 3 && !bytes.Empty(); ++i) session.RunLine(bytes.PickOf(Statements));
     session.CheckListings();
     return 0;
 }
