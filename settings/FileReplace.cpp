@@ -137,7 +137,9 @@ std::string ReplaceFileContent(const fs::path& target, std::string_view text, co
         if (file < 0) {
             const int openError = errno;
             temporary.clear();
-            return failed + Failure(openError, "creating a new file in " + FolderOf(destination).string());
+            std::error_code ignored;
+            const fs::path folder = fs::absolute(destination, ignored).parent_path();
+            return failed + Failure(openError, "creating a new file in " + folder.string());
         }
         std::string failure;
         try {

@@ -78,7 +78,7 @@ bool LoadSettings(Settings& settings, const std::string& path = SettingsFileName
 // reason (a read-only file or folder, a full disk, a folder or a link to nothing by that name), for the
 // caller to show. Never throws.
 std::string SaveSettings(const Settings& settings, const WindowGeometry& window,
-                  const std::string& path = SettingsFileName);
+                         const std::string& path = SettingsFileName);
 
 // Replaces values the window cannot apply by the field's default, so the window always comes up usable:
 // a colour, position or window size that is no number (or too large for its type), a window width or

@@ -10,12 +10,12 @@
 
 namespace {
 
-// No line the program writes is longer than a few dozen bytes. A line past LongestSettingsLine is no
-// setting of ours, and it is dropped whole rather than kept cut short (a cut value would be a different
-// value), so reading holds at most that much of any line whatever the file's size.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";  // at the start of a file saved by some editors
 
-// Splits a file into lines as its blocks arrive and stores each setting line into a record.
+// Splits a file into lines as its blocks arrive and stores each setting line into a record. No line the
+// program writes is longer than a few dozen bytes: a line past LongestSettingsLine is no setting of ours,
+// and it is dropped whole rather than kept cut short (a cut value would be a different value), so reading
+// holds at most that much of any line whatever the file's size.
 class SettingsReader {
 public:
     void Feed(std::string_view block) {

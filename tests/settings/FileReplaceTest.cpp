@@ -43,7 +43,8 @@ TEST_F(FileReplaceTest, AFailedStepLeavesTheOldFileWholeAndNoTemporaryFile) {
          {WriteAll, [](const fs::path&, const fs::path&) { return std::make_error_code(std::errc::io_error); }},
          std::make_error_code(std::errc::io_error).message() + " (renaming the new file over the old one)"},
         {"rename throws",
-         {WriteAll, [](const fs::path&, const fs::path&) -> std::error_code { throw std::runtime_error("interrupted"); }},
+         {WriteAll,
+          [](const fs::path&, const fs::path&) -> std::error_code { throw std::runtime_error("interrupted"); }},
          "interrupted"},
     };
     for (const Fault& fault : faults) {

@@ -257,39 +257,39 @@ TEST_F(SettingsFileTest, SaveWritesThroughASymbolicLink) {
 
 // Each failure leaves what was there and says which file and why, in words a user can act on.
 TEST_F(SettingsFileTest, AFailedSaveNamesTheFileAndTheReason) {
+    const fs::path config = path_;
     struct Case {
         const char* name;
-        std::function<void(const fs::path& config)> make;
+        std::function<void()> make;
         std::string reason;
+        fs::path target;
     };
-    const fs::path missingFolderFile = dir_ / "missing" / "config.ini";
     const Case cases[] = {
         {"read-only file",
-         [](const fs::path& config) {
+         [&] {
              std::ofstream(config) << "FontSize1=12\r\n";
              fs::permissions(config, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          },
-         "it is read-only"},
-        {"folder", [](const fs::path& config) { fs::create_directory(config); }, "it is a folder"},
-        {"dangling link", [](const fs::path& config) { fs::create_symlink("gone.ini", config); },
-         "it is a symbolic link to gone.ini, which does not exist"},
-        {"link to itself", [](const fs::path& config) { fs::create_symlink("config.ini", config); },
-         std::generic_category().message(ELOOP)},
-        {"missing folder", [&](const fs::path&) {}, std::generic_category().message(ENOENT)},
+         "it is read-only", config},
+        {"folder", [&] { fs::create_directory(config); }, "it is a folder", config},
+        {"dangling link", [&] { fs::create_symlink("gone.ini", config); },
+         "it is a symbolic link to gone.ini, which does not exist", config},
+        {"link to itself", [&] { fs::create_symlink("config.ini", config); }, std::generic_category().message(ELOOP),
+         config},
+        {"missing folder", [] {}, std::generic_category().message(ENOENT), dir_ / "missing" / "config.ini"},
     };
     for (const Case& c : cases) {
-        c.make(path_);
+        c.make();
         const std::vector<std::string> before = FilesInDir();
         const std::string old = Read();
-        const std::string target = std::string(c.name) == "missing folder" ? missingFolderFile.string() : path_;
-        const std::string failure = SaveSettings(DefaultSettings(), {}, target);
-        EXPECT_TRUE(failure.starts_with("could not save " + target + ": ")) << failure;
+        const std::string failure = SaveSettings(DefaultSettings(), {}, c.target.string());
+        EXPECT_TRUE(failure.starts_with("could not save " + c.target.string() + ": ")) << failure;
         EXPECT_NE(failure.find(c.reason), std::string::npos) << c.name << ": " << failure;
         EXPECT_EQ(FilesInDir(), before) << c.name;
         EXPECT_EQ(Read(), old) << c.name;
         std::error_code error;
-        fs::permissions(path_, fs::perms::owner_all, error);
-        fs::remove(path_, error);
+        fs::permissions(config, fs::perms::owner_all, error);
+        fs::remove(config, error);
     }
 }
 
