@@ -17,10 +17,7 @@ void Calc::Class_Initialize() {
     VarValues.assign(1, 0.0);
     VarIndex.assign(16, 0);
     VarCount = 0;
-    // Cached queues name slots of the store just emptied, so they go with it.
-    CacheEntries.clear();
-    CacheIndex.clear();
-    CacheFirstSerial = 0;
+    ForgetCache();
     InitSetting();
 }
 
@@ -37,6 +34,7 @@ double Calc::Calculation(std::string_view buf) {
         // A statement too large for the memory there is fails alone. Every stage grows its storage before
         // it changes anything lasting, so the variables and the cache are as they were; the queues and the
         // program are scratch and start again empty.
+        RunSerial = -1;
         InfixQueue.Count = 0;
         PostfixQueue.Count = 0;
         CompiledProgram.Code.clear();
@@ -48,39 +46,55 @@ double Calc::Calculation(std::string_view buf) {
 
 double Calc::CalculateStatement(std::string_view buf) {
     ErrorMessage_.clear();
+    if (!CacheEntries.empty()) {  // no look-up while the cache is off
+        if (const int64_t serial = FindCachedSpelling(buf); serial >= 0) return RunCached(serial);
+    }
     std::string& statement = Statements[1 - RunStatement];
     const bool balanced = Normalize(buf, statement);
-
-    const Program* program = &CompiledProgram;
-    const CacheEntry* cached = CacheEntries.empty() ? nullptr : FindCachedQueue(statement);  // no call while the cache is off
-    if (cached) {
-        PostfixQueue.Count = cached->Queue.Count;
-        PostfixQueue.Tokens.assign(cached->Queue.Tokens.begin(), cached->Queue.Tokens.end());
-        program = &cached->Compiled;
-    } else if (!balanced) {
+    if (!CacheEntries.empty()) {
+        if (const int64_t serial = FindCachedQueue(statement); serial >= 0) {
+            RememberSpelling(buf, serial);
+            return RunCached(serial);
+        }
+    }
+    if (!balanced) {
         ErrorMessage_ = "括弧の付け方が正しくありません";
         return 0.0;  // both queues still hold the last statement
     }
     RunStatement = 1 - RunStatement;  // the tokens' texts point into this statement from here on
-    if (!cached) {
-        InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
-        PostfixQueue.Count = 0;
-        Tokenize(statement, InfixQueue);
-        if (!ErrorMessage_.empty()) return 0.0;
-        ToPostfix(InfixQueue, PostfixQueue);
-        if (!ErrorMessage_.empty()) return 0.0;
-        CompileProgram(PostfixQueue, CompiledProgram);
-    }
+    RunSerial = -1;
+    InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
+    PostfixQueue.Count = 0;
+    Tokenize(statement, InfixQueue);
+    if (!ErrorMessage_.empty()) return 0.0;
+    ToPostfix(InfixQueue, PostfixQueue);
+    if (!ErrorMessage_.empty()) return 0.0;
+    CompileProgram(PostfixQueue, CompiledProgram);
 
-    double value = 0.0;
-    if (!program->Runnable || !RunProgram(*program, value)) {
-        // Whatever fails is found again, with its message, by running the queue step by step. Nothing
-        // has changed before a failure: the one change a statement makes, an assignment, ends it.
-        ErrorMessage_.clear();
-        value = EvaluatePostfix(PostfixQueue);
+    const double value = Run(CompiledProgram, PostfixQueue);
+    if (CacheSize_ > 0) {
+        try {
+            StoreCachedQueue(statement, buf);
+        } catch (const std::bad_alloc&) {
+            // Not stored, and nothing half stored: the statement has run all the same.
+        }
     }
-    if (!cached && CacheSize_ > 0) StoreCachedQueue(statement);
     return value;
+}
+
+double Calc::RunCached(int64_t serial) {
+    RunSerial = serial;
+    const CacheEntry& entry = RunEntry();
+    return Run(entry.Compiled, entry.Queue);
+}
+
+double Calc::Run(const Program& program, const TokenQueue& queue) {
+    double value = 0.0;
+    if (program.Runnable && RunProgram(program, value)) return value;
+    // Whatever fails is found again, with its message, by running the queue step by step. Nothing has
+    // changed before a failure: the one change a statement makes, an assignment, ends it.
+    ErrorMessage_.clear();
+    return EvaluatePostfix(queue);
 }
 
 double Calc::MCalculation(std::string_view buf) {

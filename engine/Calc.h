@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Program.h"
+#include "SpellingIndex.h"
 #include "TokenQueue.h"
 
 // Function names by number (1-based ordinal); a function may be called by any prefix of its name
@@ -59,6 +60,7 @@ private:
         std::string Key;  // the normalised statement, which the tokens' texts point into
         TokenQueue Queue;
         Program Compiled;
+        std::vector<std::string> Spellings;  // statements as given that normalise to Key, in CacheSpellings
     };
     struct NameHash {
         using is_transparent = void;
@@ -84,20 +86,30 @@ private:
     double ApplyFunction(int32_t code, double x);
 
     // Compiled-statement cache
-    const CacheEntry* FindCachedQueue(const std::string& key) const;
-    void StoreCachedQueue(const std::string& key);
+    int64_t FindCachedQueue(std::string_view key) const;  // the entry's serial, or -1
+    int64_t FindCachedSpelling(std::string_view statement) const;
+    void RememberSpelling(std::string_view statement, int64_t serial);
+    void StoreCachedQueue(const std::string& key, std::string_view statement);
+    double RunCached(int64_t serial);
+    double Run(const Program& program, const TokenQueue& queue);
+    void ForgetCache();
 
     std::string_view FunctionName(int32_t code) const;
     int32_t SlotOf(std::string_view lowerCaseName);
 
     std::string ErrorMessage_;
-    // Normalised statements: the one whose queues were last compiled or taken from the cache, which the
-    // tokens' texts point into, and the one being normalised now; each keeps its storage for reuse.
+    // Normalised statements: the one whose queues were last compiled, which the tokens' texts point into,
+    // and the one being normalised now; each keeps its storage for reuse.
     std::array<std::string, 2> Statements;
     size_t RunStatement = 0;
-    const std::string& RunSource() const { return Statements[RunStatement]; }
     TokenQueue InfixQueue;
     TokenQueue PostfixQueue;
+    // The postfix queue last run and the statement its texts point into: the ones just compiled, or those
+    // of the cache entry with the serial RunSerial, which are not copied to run them.
+    int64_t RunSerial = -1;
+    const CacheEntry& RunEntry() const { return CacheEntries[static_cast<size_t>(RunSerial - CacheFirstSerial)]; }
+    const TokenQueue& RunQueue() const { return RunSerial < 0 ? PostfixQueue : RunEntry().Queue; }
+    const std::string& RunSource() const { return RunSerial < 0 ? Statements[RunStatement] : RunEntry().Key; }
     Program CompiledProgram;  // what the last compiled statement runs
     int32_t FunctionCount = 0;
     std::array<int32_t, 21> FunctionStart{};
@@ -111,16 +123,19 @@ private:
     int32_t VarCount = 0;
     std::vector<uint64_t> VarIndex;
 
-    // Cache entries, oldest first; CacheIndex maps a key to its entry's serial number.
+    // Cache entries, oldest first; CacheIndex maps a key to its entry's serial number, CacheSpellings a
+    // statement as it was given, before normalising, to the serial of the entry it normalises to.
     std::deque<CacheEntry> CacheEntries;
     std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>> CacheIndex;
+    SpellingIndex CacheSpellings;
     int64_t CacheFirstSerial = 0;
     int32_t CacheSize_ = 0;
 
     std::string_view TextOf(const Token& token) const {
         const size_t start = static_cast<size_t>(token.TextStart);
-        if (start > RunSource().size()) return {};
-        return std::string_view(RunSource()).substr(start, static_cast<size_t>(token.TextLength));
+        const std::string& source = RunSource();
+        if (start > source.size()) return {};
+        return std::string_view(source).substr(start, static_cast<size_t>(token.TextLength));
     }
 
     // Scratch, kept to reuse its storage.

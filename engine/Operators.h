@@ -106,8 +106,10 @@ static_assert([] {
             ++group;
             continue;
         }
-        const OperatorRule* rule = RuleOfCode(static_cast<int32_t>(i) + 1);
-        if (!rule || rule->Character != OperatorString[i] || rule->Group != group) return false;
+        const OperatorRule& rule = OperatorRulesByCode[i + 1];
+        if (rule.Code != static_cast<int32_t>(i) + 1 || rule.Character != OperatorString[i] || rule.Group != group) {
+            return false;
+        }
         ++rules;
     }
     return rules == std::size(OperatorRules);

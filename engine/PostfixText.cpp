@@ -3,8 +3,9 @@
 
 std::string Calc::PostfixText() const {
     std::string text;
-    for (int32_t i = 0; i < PostfixQueue.Count; ++i) {
-        const Token& token = PostfixQueue.Tokens[static_cast<size_t>(i)];
+    const TokenQueue& queue = RunQueue();
+    for (int32_t i = 0; i < queue.Count; ++i) {
+        const Token& token = queue.Tokens[static_cast<size_t>(i)];
         if (i > 0) text += ' ';
         switch (token.Kind) {
         case KindUnaryMinus: text += "neg"; break;

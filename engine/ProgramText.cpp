@@ -29,7 +29,9 @@ std::string Calc::ProgramText() const {
     for (const Instruction& instruction : program.Code) {
         if (!text.empty()) text += "; ";
         const std::string_view variable =
-            instruction.Slot >= 1 && instruction.Slot <= VarCount ? VarNames[static_cast<size_t>(instruction.Slot)] : "?";
+            instruction.Slot >= 1 && instruction.Slot <= VarCount
+                ? std::string_view(VarNames[static_cast<size_t>(instruction.Slot)])
+                : std::string_view("?");
         switch (instruction.Op) {
         case OpEnd: text += "end"; break;
         case OpNumber: text += "number " + ExactText(instruction.Value); break;

@@ -1,25 +1,29 @@
 #pragma once
-// Replacing a file's whole content so that it is never seen half written.
+// Replacing a file's whole content so that it is never seen half written, even after a crash.
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <system_error>
 
-// Creates `file`, which must not exist yet, writes `text` into it and flushes it; false on any failure.
-bool WriteNewFile(const std::filesystem::path& file, std::string_view text);
-// Moves `from` over `to` in one step; false on failure.
-bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// Writes all of `text` to the open file `file`, through short writes and interruptions.
+std::error_code WriteAll(int file, std::string_view text);
+// Moves `from` over `to` in one step.
+std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// The two steps of a replacement, kept apart so that a test can make either of them fail.
+// The two steps of a replacement that a test can make fail; an empty error code is success.
 struct FileReplaceSteps {
-    std::function<bool(const std::filesystem::path& temporary, std::string_view text)> write = WriteNewFile;
-    std::function<bool(const std::filesystem::path& temporary, const std::filesystem::path& target)> rename =
-        RenameOver;
+    std::function<std::error_code(int temporaryFile, std::string_view text)> write = WriteAll;
+    std::function<std::error_code(const std::filesystem::path& temporary, const std::filesystem::path& target)>
+        rename = RenameOver;
 };
 
-// Writes `text` into a new temporary file beside `target` and renames it over `target` (a symbolic link
-// is followed, the existing file's permissions are kept). Refuses a target that is no ordinary file or has
-// no write permission at all. On any failure, a step's exception included, the target stays as it was, the
-// temporary file is removed and the result is false.
-bool ReplaceFileContent(const std::filesystem::path& target, std::string_view text,
-                        const FileReplaceSteps& steps = {});
+// Writes `text` into a new temporary file beside `target` (named after it, "<name>.<16 hex digits>.tmp"),
+// gives it the old file's mode, owner and group, flushes it to the disk and renames it over `target`. A
+// symbolic link is written through. Leftover temporary files of `target` from a save that was killed are
+// removed first. Refuses a target that is no ordinary file, has no write permission at all, or is a link
+// to nothing. Returns "" when `target` holds `text`; otherwise the target is as it was, the temporary file
+// is gone and the result is one line saying which file was not saved and why. Never throws.
+std::string ReplaceFileContent(const std::filesystem::path& target, std::string_view text,
+                               const FileReplaceSteps& steps = {});

@@ -2,6 +2,7 @@
 // The program's twelve settings and their file config.ini.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,8 +54,10 @@ std::optional<double> AsNumber(const SettingValue& value);  // nullopt when unse
 int32_t AsColour(const SettingValue& value);  // RGB, red in the low byte; unset, no number or beyond 32 bits: 0
 float AsTwips(const SettingValue& value);     // unset, no number or beyond a float's range: 0
 
-// The file format. ParseSettings stores every recognised value as its text and leaves missing keys unset.
-// SettingsFileText ends every line with CR LF, the last one too.
+// The file format. ParseSettings stores every recognised value as its text and leaves missing keys unset;
+// it ignores a line longer than LongestSettingsLine bytes (not counting its line end). SettingsFileText
+// ends every line with CR LF, the last one too.
+inline constexpr size_t LongestSettingsLine = 4096;
 Settings ParseSettings(std::string_view fileText);
 std::string SettingsFileText(const Settings& settings, const WindowGeometry& window);
 
@@ -66,13 +69,16 @@ inline constexpr const char* SettingsFileName = "config.ini";
 Settings StartupSettings(const std::string& path = SettingsFileName);
 
 // Replaces each field whose key the file holds by its text; the other fields keep what they held.
-// False, with the record untouched, when the file cannot be read.
+// False, with the record untouched, when the file cannot be read. Reads the file as ParseSettings reads a
+// text, holding one line at a time.
 bool LoadSettings(Settings& settings, const std::string& path = SettingsFileName);
 
-// Replaces the file in one step (a temporary file beside it, renamed over it). False, with the old file
-// whole, when nothing was replaced: no write access, a read-only file, a full disk. Never throws.
-bool SaveSettings(const Settings& settings, const WindowGeometry& window,
-                  const std::string& path = SettingsFileName);
+// Replaces the file in one step (a temporary file beside it, renamed over it), keeping its mode, owner
+// and group. Returns "" when saved; otherwise, with the old file whole, one line naming the file and the
+// reason (a read-only file or folder, a full disk, a folder or a link to nothing by that name), for the
+// caller to show. Never throws.
+std::string SaveSettings(const Settings& settings, const WindowGeometry& window,
+                         const std::string& path = SettingsFileName);
 
 // Replaces values the window cannot apply by the field's default, so the window always comes up usable:
 // a colour, position or window size that is no number (or too large for its type), a window width or

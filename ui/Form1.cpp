@@ -14,7 +14,9 @@
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTextBlock>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "ConsoleEnter.h"
 #include "Form2.h"
@@ -438,9 +440,11 @@ void Form1::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-// Ends the program whether or not the file could be written.
+// Ends the program whether or not the file could be written; a failure is told on standard error, the
+// window having no place left to show it.
 void Form1::SaveAndQuit() {
-    SaveSettings(ProgramSettings, OuterGeometry());
+    if (const std::string failure = SaveSettings(ProgramSettings, OuterGeometry()); !failure.empty())
+        std::fprintf(stderr, "korvane: %s\n", failure.c_str());
     QCoreApplication::exit(0);
 }
 

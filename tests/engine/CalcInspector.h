@@ -9,7 +9,7 @@
 
 struct CalcInspector {
     static const TokenQueue& Infix(const Calc& calc) { return calc.InfixQueue; }
-    static const TokenQueue& Postfix(const Calc& calc) { return calc.PostfixQueue; }
+    static const TokenQueue& Postfix(const Calc& calc) { return calc.RunQueue(); }
     static const Program& CompiledProgram(const Calc& calc) { return calc.CompiledProgram; }
     static std::string TextOf(const Calc& calc, const Token& token) { return std::string(calc.TextOf(token)); }
     static double ApplyOperator(Calc& calc, int32_t code, double left, double right) {
@@ -35,7 +35,7 @@ struct CalcInspector {
             calc.VarValues[slot] = slot < startValues.size() ? startValues[slot] : 0.0;
         }
         calc.ErrorMessage_.clear();
-        Run run{calc.EvaluatePostfix(calc.PostfixQueue), calc.ErrorMessage_, calc.VarValues};
+        Run run{calc.EvaluatePostfix(calc.RunQueue()), calc.ErrorMessage_, calc.VarValues};
         calc.VarValues = after;
         calc.ErrorMessage_ = message;
         return run;
@@ -51,7 +51,7 @@ struct CalcInspector {
     }
     static const std::array<int32_t, 21>& FunctionStart(const Calc& calc) { return calc.FunctionStart; }
     static size_t CachedEntries(const Calc& calc) { return calc.CacheEntries.size(); }
-    static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }
+    static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) >= 0; }
     // Lets a test see what one ApplyOperator or ApplyFunction leaves in the message.
     static void ClearMessage(Calc& calc) { calc.ErrorMessage_.clear(); }
 };

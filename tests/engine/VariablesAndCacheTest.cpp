@@ -111,4 +111,29 @@ TEST(Cache, CompileFailuresAreNotStoredAndInitialisationEmptiesIt) {
     EXPECT_EQ(calc.Calculation("y"), 0.0);  // compiled again against the new store
 }
 
+TEST(Cache, AStatementTypedAgainFindsItsEntryOnlyWhileTheEntryLasts) {
+    Calc calc;
+    calc.CacheSize(2);
+    calc.Calculation("X + 1");
+    calc.Calculation("y");
+    calc.Calculation("X + 1");  // a hit: nothing is stored
+    calc.Calculation("z");      // the oldest entry, x+1, goes
+    calc.Calculation("X + 1");  // compiled and stored again, so y goes
+    EXPECT_FALSE(CalcInspector::IsCached(calc, "y"));
+    EXPECT_TRUE(CalcInspector::IsCached(calc, "z"));
+    EXPECT_TRUE(CalcInspector::IsCached(calc, "x+1"));
+
+    // After initialisation the same text is compiled against the new store, and the queue last taken
+    // from the cache can still be read.
+    calc.MCalculation("w=7");
+    calc.CacheSize(2);
+    calc.Calculation("w * 2");
+    EXPECT_EQ(calc.Calculation("w * 2"), 14.0);
+    calc.Class_Initialize();
+    EXPECT_EQ(calc.PostfixText(), "w 2 *");
+    calc.CacheSize(2);
+    EXPECT_EQ(calc.Calculation("w * 2"), 0.0);
+    EXPECT_EQ(calc.getHensuu(), "pi = 3.1415926535@e = 2.718281828@w = 0@");
+}
+
 }  // namespace

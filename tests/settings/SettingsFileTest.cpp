@@ -1,13 +1,17 @@
-// config.ini: reading, writing, the start-up choice and the one-step replacement.
+// config.ini: reading, writing, the start-up choice and what a failed save says.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <random>
 
-#include "FileReplace.h"
 #include "Settings.h"
+#include "TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -111,35 +115,35 @@ TEST(SettingsFileText, ReadsBackAsTheSameTexts) {
     EXPECT_EQ(SettingsFileText(read, {1200, 900, 4995, 4995}), CanonicalFile);
 }
 
-class SettingsFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() / ("korvane-settings-" + std::to_string(random()));
-        fs::create_directories(dir_);
-        path_ = (dir_ / "config.ini").string();
+TEST(ParseSettings, IgnoresLinesLongerThanTheLimitAndReadsOnAfterThem) {
+    const std::string atLimit = "FontSize1=" + std::string(LongestSettingsLine - 10, '7');
+    const std::string pastLimit = "FontSize2=" + std::string(LongestSettingsLine - 9, '7');
+    const std::string comment(LongestSettingsLine * 3, ';');
+    struct Case {
+        std::string file;
+        const char* fontSize1;  // nullptr: stays unset
+    };
+    const Case cases[] = {
+        {atLimit, atLimit.c_str() + 10},
+        {atLimit + "\r\n", atLimit.c_str() + 10},
+        {"\xEF\xBB\xBF" + atLimit + "\r\n", atLimit.c_str() + 10},  // neither the mark nor the CR counts
+        {"FontSize1=" + std::string(LongestSettingsLine - 9, '7') + "\r\n", nullptr},
+        {pastLimit + "\r\nFontSize1=12", "12"},
+        {"FontSize1=12\n" + comment + "FontSize1=13\nFontSize1=14", "14"},  // the long line ends where it ends
+        {comment + "\nFontSize1=15", "15"},
+    };
+    for (const Case& c : cases) {
+        const Settings settings = ParseSettings(c.file);
+        const std::string shown = c.file.substr(0, 40) + "... (" + std::to_string(c.file.size()) + " bytes)";
+        if (c.fontSize1)
+            EXPECT_EQ(settings.FontSize1, SettingValue(std::string(c.fontSize1))) << shown;
+        else
+            EXPECT_EQ(settings.FontSize1, SettingValue()) << shown;
+        EXPECT_EQ(settings.FontSize2, SettingValue()) << shown;
     }
-    void TearDown() override {
-        std::error_code error;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(dir_, error);
-    }
-    void Write(const std::string& text) {
-        std::ofstream(path_, std::ios::binary) << text;
-    }
-    std::string Read() const {
-        std::ifstream file(path_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-    std::vector<std::string> FilesInDir() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-        return names;
-    }
+}
 
-    fs::path dir_;
-    std::string path_;
-};
+class SettingsFileTest : public TemporaryFolderTest {};
 
 TEST_F(SettingsFileTest, StartsWithTheDefaultsWithoutAFile) {
     EXPECT_TRUE(StartupSettings(path_) == DefaultSettings());
@@ -182,10 +186,48 @@ TEST_F(SettingsFileTest, LoadReplacesOnlyTheKeysTheFileHolds) {
     EXPECT_EQ(Describe(settings), Describe(expected));
 }
 
+// The file is read in pieces: a line, a CR LF or a long line cut by a piece's end reads as in one text.
+TEST_F(SettingsFileTest, LoadReadsTheFileAsParseReadsItsText) {
+    std::string text = "\xEF\xBB\xBF" "FontSize1=9\r\n";
+    const auto commentTo = [&text](size_t size) { text += std::string(size - text.size(), ';'); };
+    commentTo((1 << 16) - 1);
+    text += "\r\nFontSize2=10\r\n";  // the CR ends one piece, its LF opens the next
+    commentTo((2 << 16) - 8);
+    text += "\r\nWindowColor1=1234\r\n";  // a key line across a piece's end
+    text += std::string(5 << 16, '#') + "\r\nListHeight=1500\r\n";  // a dropped line of five pieces
+    for (int i = 0; i < 20'000; ++i) text += "FontColor1=" + std::to_string(i) + "\n";
+    Write(text);
+
+    Settings loaded;
+    ASSERT_TRUE(LoadSettings(loaded, path_));
+    EXPECT_EQ(Describe(loaded), Describe(ParseSettings(text)));
+    Settings expected;
+    expected.FontSize1 = std::string("9");
+    expected.FontSize2 = std::string("10");
+    expected.WindowColor1 = std::string("1234");
+    expected.ListHeight = std::string("1500");
+    expected.FontColor1 = std::string("19999");
+    EXPECT_EQ(Describe(loaded), Describe(expected));
+}
+
+// Reading holds one line at a time, so a file far larger than any setting still loads; its middle here
+// is a hole of zero bytes that takes no disk space.
+TEST_F(SettingsFileTest, LoadReadsTheLinesAroundAHugeOne) {
+    Write("FontSize1=12\r\n");
+    fs::resize_file(path_, 256ull << 20);
+    std::ofstream(path_, std::ios::binary | std::ios::app) << "\r\nFontSize2=13\r\n";
+    Settings loaded;
+    ASSERT_TRUE(LoadSettings(loaded, path_));
+    Settings expected;
+    expected.FontSize1 = std::string("12");
+    expected.FontSize2 = std::string("13");
+    EXPECT_EQ(Describe(loaded), Describe(expected));
+}
+
 TEST_F(SettingsFileTest, SaveAndLoadKeepEveryText) {
     Write("FontSize1=012\r\nFontSize2=10.5\r\nWindowColor1=255=1\r\n; note\r\n");
     Settings settings = StartupSettings(path_);
-    ASSERT_TRUE(SaveSettings(settings, {1200, 900, 4995, 4995}, path_));
+    ASSERT_EQ(SaveSettings(settings, {1200, 900, 4995, 4995}, path_), "");
     EXPECT_EQ(Read(),
               "WindowColor1=255\r\nFontColor1=\r\nFontSize1=012\r\nWindowColor2=\r\nFontColor2=\r\nFontSize2=10.5\r\n"
               "ListViewFlag=\r\nListHeight=\r\nWindowX=1200\r\nWindowY=900\r\nWindowWidth=4995\r\n"
@@ -203,81 +245,93 @@ TEST_F(SettingsFileTest, SaveAndLoadKeepEveryText) {
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"config.ini"});
 }
 
-TEST_F(SettingsFileTest, SaveCreatesTheFileAndKeepsItsPermissions) {
-    ASSERT_TRUE(SaveSettings(DefaultSettings(), {1200, 900, 4995, 4995}, path_));
-    EXPECT_EQ(Read(), CanonicalFile);
-    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_TRUE(SaveSettings(DefaultSettings(), {0, 0, 100, 100}, path_));
-    EXPECT_EQ(fs::status(path_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"config.ini"});
-}
-
-TEST_F(SettingsFileTest, SaveRefusesAReadOnlyFileADirectoryAndAMissingFolder) {
-    Write("FontSize1=12\r\n");
-    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_FALSE(SaveSettings(DefaultSettings(), {}, path_));
-    EXPECT_EQ(Read(), "FontSize1=12\r\n");
-
-    fs::remove(path_);
-    fs::create_directory(path_);
-    EXPECT_FALSE(SaveSettings(DefaultSettings(), {}, path_));
-    EXPECT_TRUE(fs::is_directory(path_));
-    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"config.ini"});
-
-    EXPECT_FALSE(SaveSettings(DefaultSettings(), {}, (dir_ / "missing" / "config.ini").string()));
-}
-
 TEST_F(SettingsFileTest, SaveWritesThroughASymbolicLink) {
     const fs::path real = dir_ / "real.ini";
     std::ofstream(real) << "old";
     fs::create_symlink(real, path_);
-    ASSERT_TRUE(SaveSettings(DefaultSettings(), {1200, 900, 4995, 4995}, path_));
+    ASSERT_EQ(SaveSettings(DefaultSettings(), {1200, 900, 4995, 4995}, path_), "");
     EXPECT_TRUE(fs::is_symlink(path_));
     EXPECT_EQ(Read(), CanonicalFile);
+    EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"config.ini", "real.ini"}));
 }
 
-TEST_F(SettingsFileTest, AFailedReplacementLeavesTheOldFileWhole) {
-    const std::string old = "FontSize1=12\r\nFontSize2=13\r\n";
-    struct Fault {
+// Each failure leaves what was there and says which file and why, in words a user can act on.
+TEST_F(SettingsFileTest, AFailedSaveNamesTheFileAndTheReason) {
+    const fs::path config = path_;
+    struct Case {
         const char* name;
-        FileReplaceSteps steps;
+        std::function<void()> make;
+        std::string reason;
+        fs::path target;
     };
-    const Fault faults[] = {
-        {"write fails after writing half",
-         {[](const fs::path& temporary, std::string_view text) {
-              WriteNewFile(temporary, text.substr(0, text.size() / 2));
-              return false;
-          },
-          RenameOver}},
-        {"write throws", {[](const fs::path& temporary, std::string_view text) -> bool {
-                              WriteNewFile(temporary, text);
-                              throw std::runtime_error("disk gone");
-                          },
-                          RenameOver}},
-        {"rename fails", {WriteNewFile, [](const fs::path&, const fs::path&) { return false; }}},
-        {"rename throws", {WriteNewFile, [](const fs::path&, const fs::path&) -> bool {
-                               throw std::runtime_error("interrupted");
-                           }}},
+    const Case cases[] = {
+        {"read-only file",
+         [&] {
+             std::ofstream(config) << "FontSize1=12\r\n";
+             fs::permissions(config, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "it is read-only", config},
+        {"folder", [&] { fs::create_directory(config); }, "it is a folder", config},
+        {"dangling link", [&] { fs::create_symlink("gone.ini", config); },
+         "it is a symbolic link to gone.ini, which does not exist", config},
+        {"link to itself", [&] { fs::create_symlink("config.ini", config); }, std::generic_category().message(ELOOP),
+         config},
+        {"missing folder", [] {}, std::generic_category().message(ENOENT), dir_ / "missing" / "config.ini"},
     };
-    for (const Fault& fault : faults) {
-        Write(old);
-        EXPECT_FALSE(ReplaceFileContent(path_, CanonicalFile, fault.steps)) << fault.name;
-        EXPECT_EQ(Read(), old) << fault.name;
-        EXPECT_EQ(FilesInDir(), std::vector<std::string>{"config.ini"}) << fault.name << ": temporary file left";
+    for (const Case& c : cases) {
+        c.make();
+        const std::vector<std::string> before = FilesInDir();
+        const std::string old = Read();
+        const std::string failure = SaveSettings(DefaultSettings(), {}, c.target.string());
+        EXPECT_TRUE(failure.starts_with("could not save " + c.target.string() + ": ")) << failure;
+        EXPECT_NE(failure.find(c.reason), std::string::npos) << c.name << ": " << failure;
+        EXPECT_EQ(FilesInDir(), before) << c.name;
+        EXPECT_EQ(Read(), old) << c.name;
+        std::error_code error;
+        fs::permissions(config, fs::perms::owner_all, error);
+        fs::remove(config, error);
     }
 }
 
-TEST_F(SettingsFileTest, TheReplacementWritesBesideTheTarget) {
-    Write("old");
-    fs::path written;
-    FileReplaceSteps steps;
-    steps.write = [&](const fs::path& temporary, std::string_view text) {
-        written = temporary;
-        return WriteNewFile(temporary, text);
-    };
-    ASSERT_TRUE(ReplaceFileContent(path_, "new", steps));
-    EXPECT_EQ(written.parent_path(), dir_);
-    EXPECT_EQ(Read(), "new");
+// A folder where even root cannot create a file, and for anyone else one without write permission.
+TEST_F(SettingsFileTest, SaveInAFolderThatTakesNoNewFileSaysSo) {
+    std::vector<fs::path> folders{"/sys"};
+    if (::geteuid() != 0) {
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        folders.push_back(dir_);
+    }
+    for (const fs::path& folder : folders) {
+        const std::string target = (folder / "config.ini").string();
+        const std::string failure = SaveSettings(DefaultSettings(), {}, target);
+        EXPECT_TRUE(failure.starts_with("could not save " + target + ": ")) << failure;
+        EXPECT_NE(failure.find("creating a new file in " + folder.string()), std::string::npos) << failure;
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
+
+// Saves with files limited to 16 bytes, which makes the kernel refuse the write part way, as a full
+// disk does (and as it does for root too), and shows the result on standard error.
+[[noreturn]] void SaveWithTinyFiles(const std::string& path) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t usual = limit.rlim_cur;
+    limit.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string failure = SaveSettings(DefaultSettings(), {}, path);
+    limit.rlim_cur = usual;  // the message goes to a file too
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::fputs(failure.c_str(), stderr);
+    std::exit(0);
+}
+
+TEST_F(SettingsFileTest, ADiskThatFillsDuringTheWriteKeepsTheOldFile) {
+    const std::string old = "FontSize1=12\r\nFontSize2=13\r\n";
+    Write(old);
+    EXPECT_EXIT(SaveWithTinyFiles(path_), testing::ExitedWithCode(0),
+                "could not save .*config.ini: File too large \\(writing\\)");
+    EXPECT_EQ(Read(), old);
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"config.ini"});
 }
 
 }  // namespace
