@@ -15,6 +15,7 @@
 #include "FuzzCheck.h"
 #include "NumberText.h"
 #include "NumberTextCheck.h"
+#include "Operators.h"
 
 namespace {
 
@@ -63,12 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = NumberText(x);
     FUZZ_CHECK(IsNumberTextOf(x, text));
 
+    // Every code, and one past each end, where no function or operator is.
     const bool finite = std::isfinite(x) && std::isfinite(y);
-    for (int32_t code = 0; code <= 21; ++code) {
+    for (int32_t code = FnInt - 1; code <= FnSgn + 1; ++code) {
         CalcInspector::ClearMessage(engine);
         CheckCall(engine, CalcInspector::ApplyFunction(engine, code, x), std::isfinite(x), IsFunctionMarker);
     }
-    for (int32_t code = 0; code <= 26; ++code) {
+    for (int32_t code = CodePower - 1; code <= CodeAssign + 1; ++code) {
         CalcInspector::ClearMessage(engine);
         CheckCall(engine, CalcInspector::ApplyOperator(engine, code, x, y), finite, IsOperatorMarker);
     }

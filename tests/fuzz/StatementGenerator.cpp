@@ -73,7 +73,7 @@ void AppendCallee(ByteReader& bytes, std::string& out) {
         return;
     }
     // log and ln, whose messages show their argument, come up more often than the others.
-    const std::vector<std::string_view>& names = pick < calls.size() ? calls[pick] : calls[16 + pick % 2];
+    const std::vector<std::string_view>& names = pick < calls.size() ? calls[pick] : calls[FnLog - 1 + pick % 2];
     out += names[bytes.Pick(names.size())];
 }
 
