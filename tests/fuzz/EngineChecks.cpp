@@ -103,8 +103,8 @@ void CheckedSession::SetVariable(std::string_view name, double value) {
 }
 
 void CheckedSession::RunLine(std::string_view line) {
-    const std::vector<double> start = CalcInspector::Values(uncached);
-    const bool finiteStart = std::all_of(start.begin(), start.end(), [](double v) { return std::isfinite(v); });
+    const std::vector<double> before = CalcInspector::Values(uncached);
+    const bool finiteBefore = std::all_of(before.begin(), before.end(), [](double v) { return std::isfinite(v); });
     const double fromCache = cached.MCalculation(line);
     double value = 0.0;  // MCalculation's split: every piece before a ":" runs, an empty last piece does not
     for (size_t start = 0;;) {
@@ -116,12 +116,12 @@ void CheckedSession::RunLine(std::string_view line) {
         value = RunChecked(uncached, line.substr(start, colon - start));
         start = colon + 1;
     }
-    FUZZ_CHECK(!finiteStart || std::isfinite(value));
+    FUZZ_CHECK(!finiteBefore || std::isfinite(value));
     FUZZ_CHECK(std::memcmp(&fromCache, &value, sizeof value) == 0);
     FUZZ_CHECK(cached.ErrorMessage() == uncached.ErrorMessage());
 }
 
-void CheckedSession::CheckListings() const {
+void CheckedSession::CheckVariables() const {
     // The same statements create the same variables in the same order on both engines.
     FUZZ_CHECK(SameBits(CalcInspector::Values(cached), CalcInspector::Values(uncached)));
     const std::string listing = uncached.getHensuu();

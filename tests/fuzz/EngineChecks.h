@@ -26,7 +26,8 @@ public:
     void SetVariable(std::string_view name, double value);
     // A line is cut at ":" as the engine cuts it. When every variable is finite, so is the line's value.
     void RunLine(std::string_view line);
-    void CheckListings() const;
+    // Both engines hold the same variables, and the listing shows each once as a number text.
+    void CheckVariables() const;
 
 private:
     Calc cached, uncached;

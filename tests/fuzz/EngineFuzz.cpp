@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line == "\x01") session.Restart();
         else session.RunLine(line);
     }
-    session.CheckListings();
+    session.CheckVariables();
     return 0;
 }

@@ -31,21 +31,25 @@ double ReadDouble(ByteReader& bytes) {
     return pick < std::size(Special) ? Special[pick] : bytes.RawDouble();
 }
 
-bool IsFunctionMarker(std::string_view m) {
-    return m == "No Function" || m.starts_with("Function Error -") ||
-           ((m.starts_with("関数 Logにおける引数 ") || m.starts_with("関数 Lnにおける引数 ")) && m.ends_with(" は正ではありません"));
+// What a function leaves in the message: a failure marker, or from log and ln the domain message that
+// shows the argument as the program shows numbers.
+bool IsFunctionMarker(int32_t code, double x, std::string_view m) {
+    if (code == FnLog || code == FnLn) {
+        const std::string domain = (code == FnLog ? "関数 Logにおける引数 " : "関数 Lnにおける引数 ") + NumberText(x) + " は正ではありません";
+        if (m == domain) return true;
+    }
+    return m == "No Function" || m.starts_with("Function Error -");
 }
 
 bool IsOperatorMarker(std::string_view m) {
     return m == "No Operation" || m == "０で除算しました" || m.starts_with("Operation Error -");
 }
 
-// A failed call returns 0; one that succeeds on finite arguments returns a finite value.
-void CheckCall(const Calc& engine, double result, bool finiteArguments, bool (*isMarker)(std::string_view)) {
-    const std::string& message = engine.ErrorMessage();
+// A failed call leaves a marker and returns 0; one that succeeds on finite arguments returns a finite value.
+void CheckCall(std::string_view message, double result, bool finiteArguments, bool isMarker) {
     FUZZ_CHECK(IsValidUtf8(message));
     if (message.empty()) FUZZ_CHECK(!finiteArguments || std::isfinite(result));
-    else FUZZ_CHECK(isMarker(message) && result == 0.0);
+    else FUZZ_CHECK(isMarker && result == 0.0);
 }
 
 constexpr std::string_view Statements[] = {
@@ -68,11 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool finite = std::isfinite(x) && std::isfinite(y);
     for (int32_t code = FnInt - 1; code <= FnSgn + 1; ++code) {
         CalcInspector::ClearMessage(engine);
-        CheckCall(engine, CalcInspector::ApplyFunction(engine, code, x), std::isfinite(x), IsFunctionMarker);
+        const double result = CalcInspector::ApplyFunction(engine, code, x);
+        const std::string& message = engine.ErrorMessage();
+        CheckCall(message, result, std::isfinite(x), IsFunctionMarker(code, x, message));
     }
     for (int32_t code = CodePower - 1; code <= CodeAssign + 1; ++code) {
         CalcInspector::ClearMessage(engine);
-        CheckCall(engine, CalcInspector::ApplyOperator(engine, code, x, y), finite, IsOperatorMarker);
+        const double result = CalcInspector::ApplyOperator(engine, code, x, y);
+        CheckCall(engine.ErrorMessage(), result, finite, IsOperatorMarker(engine.ErrorMessage()));
     }
 
     static CheckedSession session;
@@ -80,6 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.SetVariable("x", x);
     session.SetVariable("y", y);
     for (int i = 0; i < 3 && !bytes.Empty(); ++i) session.RunLine(bytes.PickOf(Statements));
-    session.CheckListings();
+    session.CheckVariables();
     return 0;
 }

@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (bytes.Pick(32) == 0) session.Restart();
         else session.RunLine(GenerateLine(bytes));
     }
-    session.CheckListings();
+    session.CheckVariables();
     return 0;
 }

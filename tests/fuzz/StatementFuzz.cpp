@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string line = GenerateLine(bytes);
     session.RunLine(line);
     session.RunLine(line);
-    session.CheckListings();
+    session.CheckVariables();
     return 0;
 }
