@@ -20,7 +20,6 @@ double Contrast(const QColor& a, const QColor& b) {
 
 }  // namespace
 
-// A dark red on a light bar, a light one on a dark bar; a bar of middling grey gets whichever reads better.
 QColor ErrorRed(const QColor& background) {
     const QColor dark(176, 0, 32), light(255, 138, 128);
     return Contrast(dark, background) >= Contrast(light, background) ? dark : light;

@@ -13,11 +13,14 @@ public:
 
     void ShowMessage(const QString& message);  // the empty text clears the field
     QString ShownText() const;                 // what fits, as drawn
-    QColor TextColour() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor TextColour() const;
 };
 
-// A red with at least the contrast asked of small text (4.5:1) against background.
+// Of a dark and a light red, the one with more contrast against background: on the light and dark bars of
+// the usual styles, at least the 4.5:1 asked of small text.
 QColor ErrorRed(const QColor& background);
