@@ -18,7 +18,9 @@
 #include <optional>
 #include <string>
 
+#include "ClearUndo.h"
 #include "ConsoleEnter.h"
+#include "ErrorMessageField.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "Layout.h"
@@ -159,10 +161,8 @@ void Form1::BuildControls() {
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(StatusText, 2);
-    ErrorField = new QLabel(bar);
+    ErrorField = new ErrorMessageField(bar);
     ErrorField->setObjectName(QStringLiteral("ErrorField"));
-    ErrorField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    ErrorField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar->addPermanentWidget(ErrorField, 1);
 
     setTabOrder(Text1, List1);
@@ -289,18 +289,19 @@ void Form1::ListView() {
 }
 
 void Form1::ClearCommand() {
-    EmptyConsole();
+    EmptyConsole(new ClearUndo(Engine, [this] { ListView(); }));
     Engine.Class_Initialize();
     ListView();
-    ErrorField->clear();  // the message belonged to variables that are gone
+    ErrorField->ShowMessage(QString());  // the message belonged to variables that are gone
 }
 
-// Through a cursor, so that undo brings the text back.
-void Form1::EmptyConsole() {
+// Through a cursor, so that undo brings the text back, and with it whatever alsoUndone brings back.
+void Form1::EmptyConsole(QAbstractUndoItem* alsoUndone) {
     QTextCursor cursor(Text1->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
+    if (alsoUndone) Text1->document()->appendUndoItem(alsoUndone);
     cursor.endEditBlock();
 }
 
@@ -375,7 +376,7 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
 
     ListView();
     StatusText->setText(QString::fromStdString(action.Statement + " = " + number));
-    ErrorField->setText(QString::fromStdString(Engine.ErrorMessage()));
+    ErrorField->ShowMessage(QString::fromStdString(Engine.ErrorMessage()));
     return true;
 }
 

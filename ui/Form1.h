@@ -8,8 +8,10 @@
 #include "Calc.h"
 #include "Settings.h"
 
+class ErrorMessageField;
 class Form2;
 class Form3;
+class QAbstractUndoItem;
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -46,7 +48,7 @@ private:
     void MatchOuterSize();
 
     bool ConsoleEnter(QKeyEvent* key);
-    void EmptyConsole();
+    void EmptyConsole(QAbstractUndoItem* alsoUndone = nullptr);
     void ShowSelectedRow();
     void ListRightButton(const QMouseEvent* press);
     void CopySelectedName();
@@ -65,7 +67,7 @@ private:
     QListView* List1 = nullptr;
     QStringListModel* ListRows = nullptr;
     QLabel* StatusText = nullptr;
-    QLabel* ErrorField = nullptr;
+    ErrorMessageField* ErrorField = nullptr;
 
     QAction* viewHensu = nullptr;
     QMenu* mnEdit = nullptr;
