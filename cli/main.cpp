@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
 
     OutputBuffer out(STDOUT_FILENO);
     OutputBuffer errors(STDERR_FILENO);
-    if (parsed.Action == CliAction::Help) {
-        out.Text() += UsageText;
+    if (parsed.Action == CliAction::Help || parsed.Action == CliAction::Version) {
+        out.Text() += parsed.Action == CliAction::Help ? UsageText : VersionText;
         return 0;
     }
     if (parsed.Action == CliAction::UsageError) {

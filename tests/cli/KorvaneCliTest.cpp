@@ -181,11 +181,28 @@ TEST_F(KorvaneCli, UsageErrorsExitWithTwoAndExplain) {
     }
 }
 
-TEST_F(KorvaneCli, HelpGoesToStandardOutput) {
-    const Outcome run = Run({"--help"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_TRUE(run.Out.starts_with("usage: korvane-cli [--raw] [--json] [--cache N] [-e LINE]...\n"));
+TEST_F(KorvaneCli, HelpAndVersionGoToStandardOutput) {
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.starts_with("usage: korvane-cli [--raw] [--json] [--cache N] [-e LINE]...\n"));
+    EXPECT_EQ(help.Err, "");
+    EXPECT_EQ(Run({"-h"}).Out, help.Out);
+    EXPECT_EQ(Run({"--json", "-h", "--bogus"}).Out, help.Out);
+
+    const Outcome version = Run({"--version"}, "1/0\n");
+    EXPECT_EQ(version.Out, "korvane-cli " PROJECT_VERSION_TEXT "\n");
+    EXPECT_EQ(version.Err, "");
+    EXPECT_EQ(version.Status, 0);
+}
+
+TEST_F(KorvaneCli, SkipsAByteOrderMarkThatOpensStandardInput) {
+    const Outcome run = Run({}, "\xef\xbb\xbfx=2\r\nx*3\r\n");
+    EXPECT_EQ(run.Out, "0\n6\n");
     EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(Run({"--json"}, "\xef\xbb\xbf" "1").Out.find("{\"input\": \"1\", \"value\": \"1\""), 0u);
+    // anywhere else it is a character the engine does not know, as before
+    EXPECT_EQ(Run({}, "1\n\xef\xbb\xbf" "2\n").Err, "korvane-cli: line 2: 解析不能な文字「 \uFEFF 」が含まれています。\n");
 }
 
 TEST_F(KorvaneCli, CacheGivesTheSameValues) {
