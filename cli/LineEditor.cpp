@@ -1,8 +1,10 @@
 #include "LineEditor.h"
 
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <histedit.h>
+#include <langinfo.h>
 
 namespace {
 
@@ -13,6 +15,10 @@ const char* Prompt(EditLine*) { return "korvane> "; }
 }  // namespace
 
 LineEditor::LineEditor(std::string historyPath) : Path(std::move(historyPath)) {
+    // Lines are UTF-8 whatever the locale says (as from a pipe); in a C locale the editor would
+    // drop every character outside ASCII, full-width statements included. The decimal separator
+    // comes from LC_NUMERIC and stays.
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
     Editor = el_init("korvane-cli", stdin, stdout, stderr);
     if (!Editor) return;
     Lines = history_init();

@@ -292,8 +292,8 @@ constexpr const char* Prompt = "korvane> ";
 class KorvaneCliAtATerminal : public KorvaneCli {
 protected:
     // korvane-cli with all three streams on the terminal, its history kept under stateHome.
-    pid_t StartTyped(PseudoTerminal& terminal, const std::string& stateHome) {
-        return Start({}, Environment("C.UTF-8", {"TERM=xterm", "HOME=" + (Dir / "home").string(),
+    pid_t StartTyped(PseudoTerminal& terminal, const std::string& stateHome, const char* locale = "C.UTF-8") {
+        return Start({}, Environment(locale, {"TERM=xterm", "HOME=" + (Dir / "home").string(),
                                                  "XDG_STATE_HOME=" + stateHome, "EDITRC=/dev/null"}),
                      &terminal, In | Out | Err);
     }
@@ -362,6 +362,21 @@ TEST_F(KorvaneCliAtATerminal, EditsLinesAndKeepsTheirHistoryForTheNextRun) {
     EXPECT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
     terminal.Type(CtrlD);
     EXPECT_EQ(Finish(pid, terminal).Status, 0);
+}
+
+TEST_F(KorvaneCliAtATerminal, LinesAreUtf8InAnyLocale) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        PseudoTerminal terminal;
+        const pid_t pid = StartTyped(terminal, (Dir / locale).string(), locale);
+        ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+        terminal.Type("\uFF58\uFF1D\uFF17\r");  // ｘ＝７
+        ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+        terminal.Type("\uFF58\uFF0A\uFF12\r");  // ｘ＊２
+        EXPECT_TRUE(terminal.WaitFor("\uFF58\uFF0A\uFF12\r\n14\r\n")) << locale << ":\n" << terminal.Screen();
+        ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+        terminal.Type(CtrlD);
+        EXPECT_EQ(Finish(pid, terminal).Status, 0) << locale;
+    }
 }
 
 TEST_F(KorvaneCliAtATerminal, AHistoryThatCannotBeWrittenDoesNotStopTheRun) {
