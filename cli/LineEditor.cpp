@@ -26,7 +26,8 @@ LineEditor::LineEditor(std::string historyPath) : Path(std::move(historyPath)) {
     history(Lines, &event, H_SETSIZE, HistorySize);
     history(Lines, &event, H_SETUNIQUE, 1);
     if (!Path.empty()) {
-        std::error_code ignored;  // a folder that cannot be made shows later as a file that cannot be written
+        // A folder that cannot be made shows later as a history that cannot be written.
+        std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(Path).parent_path(), ignored);
         history(Lines, &event, H_LOAD, Path.c_str());
     }
@@ -60,7 +61,7 @@ std::optional<std::string_view> LineEditor::ReadLine() {
 bool LineEditor::Remember(std::string_view line) {
     if (line.empty()) return true;
     HistEvent event;
-    Line.assign(line);
-    history(Lines, &event, H_ENTER, Line.c_str());
+    Entry.assign(line);
+    history(Lines, &event, H_ENTER, Entry.c_str());
     return Path.empty() || history(Lines, &event, H_SAVE, Path.c_str()) >= 0;
 }

@@ -34,6 +34,6 @@ private:
     editline* Editor = nullptr;
     history* Lines = nullptr;
     std::string Path;
-    std::string Line;
+    std::string Entry;  // the line being remembered, with the NUL that libedit needs
     bool Failed = false;
 };

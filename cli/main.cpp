@@ -20,7 +20,9 @@ namespace {
 
 constexpr size_t ReadBlockSize = 1 << 20;
 
-std::string ReadFailure() { return std::string("korvane-cli: cannot read standard input: ") + std::strerror(errno) + '\n'; }
+std::string ReadFailure() {
+    return std::string("korvane-cli: cannot read standard input: ") + std::strerror(errno) + '\n';
+}
 
 // Returns false when standard input could not be read.
 bool RunStdin(LineRunner& runner, OutputBuffer& out, OutputBuffer& errors) {
@@ -59,9 +61,8 @@ bool RunTerminal(LineEditor& editor, LineRunner& runner, OutputBuffer& out, Outp
         runner.Run(*line, out.Text(), errors.Text());
         if (!editor.Remember(*line) && !historyWarned) {
             // Said once; the session goes on without a kept history.
-            errors.Text() += "korvane-cli: cannot write the history file ";
-            AppendMessage(errors.Text(), editor.HistoryFile(), true);
-            errors.Text() += std::string(": ") + std::strerror(errno) + '\n';
+            errors.Text() += "korvane-cli: cannot write the history file " + editor.HistoryFile() + ": " +
+                             std::strerror(errno) + '\n';
             historyWarned = true;
         }
     }
