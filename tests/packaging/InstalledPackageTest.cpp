@@ -128,6 +128,7 @@ TEST_F(InstalledPackage, IsKorvaneAtTheProjectVersionWithItsLibrariesAsDependenc
     EXPECT_THAT(Field("Maintainer"), ::testing::MatchesRegex(".+ <.+@.+>"));
     const std::string depends = Field("Depends");
     EXPECT_THAT(depends, HasSubstr("libc6"));
+    EXPECT_THAT(depends, HasSubstr("libedit2"));  // korvane-cli's line editing
     if (WITH_WINDOW) {
         EXPECT_THAT(depends, HasSubstr("libqt6widgets6"));
         // Loaded at run time, so no library dependency names them: the X11 plugin, Qt's Japanese texts and a
@@ -142,6 +143,8 @@ TEST_F(InstalledPackage, InstalledCliComputes) {
     const Outcome cli = Shell(Quoted(Usr / "bin" / "korvane-cli") + " -e 1+2");
     EXPECT_EQ(cli.Status, 0) << cli.Output;
     EXPECT_EQ(cli.Output, "3\n");
+    EXPECT_EQ(Shell(Quoted(Usr / "bin" / "korvane-cli") + " --version").Output,
+              std::string("korvane-cli ") + PROJECT_VERSION_TEXT + "\n");
 }
 
 // Each program's page, as written and formatted without a warning from man.
