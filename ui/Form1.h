@@ -42,6 +42,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void LoadWindowSettings();
+    void PlaceWindow();
     void ApplyAppearance();
     void MatchOuterSize();
 
