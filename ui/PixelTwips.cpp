@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 int TwipsToPixelsAt(double twips, double dpi) {
     const double pixels = std::round(twips * dpi / 1440.0);
@@ -12,6 +13,7 @@ int TwipsToPixelsAt(double twips, double dpi) {
 }
 
 float KeptTwips(float readTwips, int pixelsNow, double dpi) {
-    if (TwipsToPixelsAt(readTwips, dpi) == pixelsNow) return readTwips;
+    const long long shownAs = TwipsToPixelsAt(readTwips, dpi);
+    if (std::llabs(shownAs - pixelsNow) <= 1) return readTwips;
     return static_cast<float>(pixelsNow * 1440.0 / dpi);
 }

@@ -67,12 +67,16 @@ TEST(KeptTwips, ARoundTripWithoutAChangeKeepsTheNumber) {
             const int pixels = TwipsToPixelsAt(twips, dpi);
             EXPECT_EQ(KeptTwips(twips, pixels, dpi), twips) << twips << " at " << dpi << " dpi";
 
-            const float moved = KeptTwips(twips, pixels + 1, dpi);
-            EXPECT_EQ(TwipsToPixelsAt(moved, dpi), pixels + 1) << twips << " at " << dpi << " dpi";
-            EXPECT_EQ(KeptTwips(moved, pixels + 1, dpi), moved);
+            EXPECT_EQ(KeptTwips(twips, pixels + 1, dpi), twips) << "rounded at a fractional scale";
+            EXPECT_EQ(KeptTwips(twips, pixels - 1, dpi), twips) << "rounded at a fractional scale";
+
+            const float moved = KeptTwips(twips, pixels + 2, dpi);
+            EXPECT_EQ(TwipsToPixelsAt(moved, dpi), pixels + 2) << twips << " at " << dpi << " dpi";
+            EXPECT_EQ(KeptTwips(moved, pixels + 2, dpi), moved);
         }
     }
-    EXPECT_EQ(KeptTwips(7000, 468, 96), 7020);
+    EXPECT_EQ(KeptTwips(7000, 469, 96), 7035);
+    EXPECT_EQ(KeptTwips(-1e30f, 0, 96), 0);
     EXPECT_EQ(KeptTwips(1e30f, 1280, 96), 19200);  // a size brought onto the screen is written as shown
 }
 
