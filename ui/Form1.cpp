@@ -471,7 +471,7 @@ void Form1::SaveAndQuit() {
     QCoreApplication::exit(0);
 }
 
-// Each number read from config.ini goes back as it was while the window still has its pixels.
+// Each number read from config.ini goes back as it was while the window is still where it puts it.
 WindowGeometry Form1::OuterGeometry() const {
     const QRect outer = frameGeometry();
     const double dpi = LogicalDpi(this);

@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "Form1.h"
@@ -186,16 +188,21 @@ TEST_F(WindowPlacementTest, TheDialogsComeBackWhereTheyWere) {
         QDialog* dialog = shown();
         ASSERT_NE(dialog, nullptr) << d.command;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        const QPoint first = dialog->pos();
-        for (const QPoint dragged : {first, QPoint(40, 70), QPoint(55, 31)}) {
-            dialog->windowHandle()->setFramePosition(dragged);
-            QCoreApplication::processEvents();
-            ASSERT_EQ(dialog->pos(), dragged);
+        for (const std::optional<QPoint> drag : {std::optional<QPoint>(), std::optional(QPoint(40, 70)),
+                                                 std::optional(QPoint(55, 31))}) {
+            if (drag) {
+                dialog->windowHandle()->setFramePosition(*drag);
+                QCoreApplication::processEvents();
+                // At a fractional scale the window system may round the place by a pixel.
+                const QPoint off = dialog->pos() - *drag;
+                ASSERT_TRUE(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1);
+            }
+            const QPoint placed = dialog->pos();
             QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(d.hidingButton)), Qt::LeftButton);
             ASSERT_FALSE(dialog->isVisible());
             command->trigger();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            EXPECT_EQ(dialog->pos(), dragged) << d.command;
+            EXPECT_EQ(dialog->pos(), placed) << d.command;
         }
         QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(d.hidingButton)), Qt::LeftButton);
     }
