@@ -99,6 +99,32 @@ TEST_F(WindowPlacementTest, ASavedGeometryTheScreenCannotShowIsBroughtOntoItsAva
     }
 }
 
+// Run on two screens by its variant OnTwoScreens: the screen that holds the saved top left corner keeps the
+// window, which slides onto that screen's area; a corner on neither screen falls to the primary one.
+TEST_F(WindowPlacementTest, AWindowSavedOnASecondScreenComesBackOnThatScreen) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) GTEST_SKIP() << "needs two screens";
+    const QRect second = screens[1]->availableGeometry();
+    const int side = TwipsToPixels(5000);
+    const auto twips = [](int pixels) { return QByteArray::number(PixelsToTwips(pixels)); };
+    struct Case {
+        QPoint saved;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {second.topLeft() + QPoint(40, 30), QRect(second.topLeft() + QPoint(40, 30), QSize(side, side))},
+        {second.bottomRight() - QPoint(50, 50), QRect(second.bottomRight() + QPoint(1, 1) - QPoint(side, side),
+                                                       QSize(side, side))},
+        {QPoint(second.right() + 5000, 0), QRect(Area().right() + 1 - side, Area().top(), side, side)},
+    };
+    for (const Case& c : cases) {
+        WriteConfig("WindowX=" + twips(c.saved.x()) + "\r\nWindowY=" + twips(c.saved.y()) + "\r\n");
+        Open();
+        EXPECT_EQ(window->frameGeometry(), c.expected);
+        window.reset();
+    }
+}
+
 TEST_F(WindowPlacementTest, TheMinimumSizeKeepsEveryMenuTitleAndAConsoleLine) {
     WriteConfig("WindowWidth=10\r\nWindowHeight=48\r\n");
     Open();
