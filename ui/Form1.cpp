@@ -11,9 +11,12 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTextBlock>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -25,7 +28,9 @@
 #include "Form3.h"
 #include "Layout.h"
 #include "NumberText.h"
+#include "PixelTwips.h"
 #include "ProgramIcon.h"
+#include "ScreenFit.h"
 #include "SettingColour.h"
 #include "SteadyScrollBar.h"
 #include "Twips.h"
@@ -214,14 +219,8 @@ void Form1::LoadWindowSettings() {
     ProgramSettings = StartupSettings();
     RepairForStartup(ProgramSettings);
 
-    move(TwipsToPixels(AsTwips(ProgramSettings.WindowX), this),
-         TwipsToPixels(AsTwips(ProgramSettings.WindowY), this));
-    const QSize outer(TwipsToPixels(AsTwips(ProgramSettings.WindowWidth), this),
-                      TwipsToPixels(AsTwips(ProgramSettings.WindowHeight), this));
-    resize(outer);
-    PendingOuterSize = outer;
-
-    ApplyAppearance();
+    ApplyAppearance();  // before the placement, whose minimum height holds a line of the console's font
+    PlaceWindow();
 
     if (AsNumber(ProgramSettings.ListViewFlag) == 1) {
         viewHensu->setChecked(true);
@@ -230,6 +229,34 @@ void Form1::LoadWindowSettings() {
         }
         LayoutPass();
     }
+}
+
+// The saved outer rectangle, brought onto the available area of the screen that holds its top left
+// corner (of the primary screen when none does), never smaller than the menu bar's titles in one row
+// above a line of the console and the status bar.
+void Form1::PlaceWindow() {
+    const int consoleLine = Text1->fontMetrics().lineSpacing() + 2 * Text1->frameWidth() +
+                            2 * static_cast<int>(std::ceil(Text1->document()->documentMargin()));
+    const ScreenSize minimum{menuBar()->sizeHint().width(),
+                             MinimumClientHeight(menuBar()->sizeHint().height(), TwipsToPixels(StatusBarHeight, this),
+                                                 TwipsToPixels(HiddenPanelMargin, this), consoleLine)};
+    setMinimumSize(minimum.Width, minimum.Height);
+
+    const double dpi = LogicalDpi(this);
+    const auto pixels = [dpi](const SettingValue& twips) { return AsTwips(twips) * dpi / 1440.0; };
+    const double left = pixels(ProgramSettings.WindowX), top = pixels(ProgramSettings.WindowY);
+    const auto nearestInt = [](double value) { return qRound(std::clamp(value, -1e9, 1e9)); };
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(nearestInt(left), nearestInt(top)));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const ScreenBox fitted =
+        FitOntoArea(left, top, pixels(ProgramSettings.WindowWidth), pixels(ProgramSettings.WindowHeight),
+                    {area.x(), area.y(), area.width(), area.height()}, minimum);
+    move(fitted.Left, fitted.Top);
+    const QSize outer(fitted.Width, fitted.Height);
+    resize(outer);
+    PendingOuterSize = outer;
 }
 
 void Form1::ApplyAppearance() {
@@ -449,8 +476,11 @@ void Form1::SaveAndQuit() {
     QCoreApplication::exit(0);
 }
 
+// Each number read from config.ini goes back as it was while the window is still where it puts it.
 WindowGeometry Form1::OuterGeometry() const {
     const QRect outer = frameGeometry();
-    return {Twips(outer.x(), this), Twips(outer.y(), this), Twips(outer.width(), this),
-            Twips(outer.height(), this)};
+    const double dpi = LogicalDpi(this);
+    const auto kept = [dpi](const SettingValue& read, int pixels) { return KeptTwips(AsTwips(read), pixels, dpi); };
+    return {kept(ProgramSettings.WindowX, outer.x()), kept(ProgramSettings.WindowY, outer.y()),
+            kept(ProgramSettings.WindowWidth, outer.width()), kept(ProgramSettings.WindowHeight, outer.height())};
 }

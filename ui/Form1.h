@@ -44,6 +44,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void LoadWindowSettings();
+    void PlaceWindow();
     void ApplyAppearance();
     void MatchOuterSize();
 

@@ -453,8 +453,8 @@ TEST_F(Form1Test, ExitCommandSavesTheSettingsAndTheOuterGeometry) {
     EXPECT_EQ(lines[6], "ListViewFlag=1");
     EXPECT_EQ(lines[8], "WindowX=0");
     EXPECT_EQ(lines[9], "WindowY=0");
-    const QString outerHeight = QString::number(TwipsToPixels(5000) * 1440.0 / LogicalDpi(), 'g', 7);
-    EXPECT_EQ(lines[11], "WindowHeight=" + outerHeight);
+    EXPECT_EQ(lines[10], "WindowWidth=5000");  // the default size, still the window's pixels
+    EXPECT_EQ(lines[11], "WindowHeight=5000");
 }
 
 TEST_F(Form1Test, UsersCloseSavesAndAnyOtherCloseDoesNot) {
