@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 #include "Calc.h"
@@ -10,6 +11,7 @@
 
 class Form2;
 class Form3;
+class ResultAnnouncer;
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -48,7 +50,8 @@ private:
     bool ConsoleEnter(QKeyEvent* key);
     void EmptyConsole();
     void ShowSelectedRow();
-    void ListRightButton(const QMouseEvent* press);
+    void ShowListPopup(const QPoint& at, bool fromKeyboard);
+    QPoint SelectedRowCorner() const;
     void CopySelectedName();
     QString SelectedRowText() const;
     void ToggleVariablePanel();
@@ -66,6 +69,7 @@ private:
     QStringListModel* ListRows = nullptr;
     QLabel* StatusText = nullptr;
     QLabel* ErrorField = nullptr;
+    std::unique_ptr<ResultAnnouncer> Announcer;
 
     QAction* viewHensu = nullptr;
     QMenu* mnEdit = nullptr;
