@@ -2,11 +2,12 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -29,11 +30,12 @@ public:
     }
 };
 
-// Qt's own menu item sets no checkable state that reaches the screen reader, so an unchecked item reads as
-// a plain command. This one is read as a check box, checked or not, and otherwise behaves as Qt's.
-class CheckableMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
+// Qt's menu items pass no checkable state on to the screen reader, so an unchecked item reads as a plain
+// command, and Qt's menu counts only plain items as its children. A menu that holds a checkable item is
+// therefore read through these two: that item as a check box, checked or not, the others as Qt reads them.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    CheckableMenuItem(QMenu* menu, QAction* action) : Menu(menu), Action(action) {}
+    MenuItemAccessible(QMenu* menu, QAction* action) : Menu(menu), Action(action) {}
 
     bool isValid() const override { return Menu && Action; }
     QObject* object() const override { return Action; }
@@ -47,15 +49,19 @@ public:
         const QRect inMenu = Menu->actionGeometry(Action);
         return QRect(Menu->mapToGlobal(inMenu.topLeft()), inMenu.size());
     }
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::Role role() const override {
+        if (Action->isSeparator()) return QAccessible::Separator;
+        return Action->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
+    }
     QAccessible::State state() const override {
         QAccessible::State s;
-        s.checkable = true;
+        s.invisible = !Menu->isVisible() || !Action->isVisible();
+        if (Action->isSeparator()) return s;
+        s.checkable = Action->isCheckable();
         s.checked = Action->isChecked();
         s.focusable = true;
         s.focused = Menu->activeAction() == Action;
         s.disabled = !Action->isEnabled();
-        s.invisible = !Menu->isVisible() || !Action->isVisible();
         return s;
     }
     QString text(QAccessible::Text t) const override {
@@ -66,9 +72,12 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
-    QStringList actionNames() const override { return {toggleAction()}; }
+    QStringList actionNames() const override {
+        if (Action->isSeparator()) return {};
+        return {Action->isCheckable() ? toggleAction() : pressAction()};
+    }
     void doAction(const QString& name) override {
-        if (name == toggleAction() || name == pressAction()) Action->trigger();
+        if (actionNames().contains(name)) Action->trigger();
     }
     QStringList keyBindingsForAction(const QString&) const override {
         return {QKeySequence::mnemonic(Action->text()).toString(QKeySequence::NativeText)};
@@ -79,15 +88,50 @@ private:
     QPointer<QAction> Action;
 };
 
+class MenuAccessible : public QAccessibleWidget {
+public:
+    explicit MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+    int childCount() const override { return menu()->actions().size(); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAction*> actions = menu()->actions();
+        return index >= 0 && index < actions.size() ? QAccessible::queryAccessibleInterface(actions[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return menu()->actions().indexOf(qobject_cast<QAction*>(child->object()));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+        return action ? QAccessible::queryAccessibleInterface(action) : nullptr;
+    }
+    // The menu bar's item that opens the menu, as in Qt's own menus.
+    QAccessibleInterface* parent() const override {
+        if (QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(menu()->menuAction())) return opener;
+        return QAccessibleWidget::parent();
+    }
+
+private:
+    QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+};
+
+bool HoldsCheckableItem(const QMenu* menu) {
+    const QList<QAction*> actions = menu->actions();
+    return std::any_of(actions.begin(), actions.end(), [](const QAction* action) { return action->isCheckable(); });
+}
+
+QMenu* MenuOf(const QAction* action) {
+    for (QObject* owner : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(owner)) return menu;
+    }
+    return nullptr;
+}
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* action = qobject_cast<QAction*>(object)) {
-        if (!action->isCheckable()) return nullptr;
-        const auto widgets = action->associatedObjects();
-        for (QObject* owner : widgets) {
-            if (auto* menu = qobject_cast<QMenu*>(owner)) return new CheckableMenuItem(menu, action);
-        }
-        return nullptr;
+        QMenu* menu = MenuOf(action);
+        return menu && HoldsCheckableItem(menu) ? new MenuItemAccessible(menu, action) : nullptr;
     }
+    if (auto* menu = qobject_cast<QMenu*>(object)) return HoldsCheckableItem(menu) ? new MenuAccessible(menu) : nullptr;
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
     if (auto* label = qobject_cast<QLabel*>(widget); label && label->property(EmptyNameProperty).isValid())
