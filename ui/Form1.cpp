@@ -394,7 +394,7 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     ListView();
     StatusText->setText(QString::fromStdString(action.Statement + " = " + number));
     ErrorField->setText(QString::fromStdString(Engine.ErrorMessage()));
-    Announcer->Announce(StatusText->text(), ErrorField->text());
+    Announcer->Announce(StatusText->text(), QString::fromStdString(Engine.ErrorMessage()));
     return true;
 }
 

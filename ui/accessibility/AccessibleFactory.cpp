@@ -14,11 +14,6 @@ namespace {
 constexpr char RoleProperty[] = "korvaneAccessibleRole";
 constexpr char EmptyNameProperty[] = "korvaneEmptyName";
 
-class RoleAccessible : public QAccessibleWidget {
-public:
-    using QAccessibleWidget::QAccessibleWidget;
-};
-
 class StatusFieldAccessible : public QAccessibleWidget {
 public:
     explicit StatusFieldAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -137,7 +132,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* label = qobject_cast<QLabel*>(widget); label && label->property(EmptyNameProperty).isValid())
         return new StatusFieldAccessible(label);
     const QVariant role = widget->property(RoleProperty);
-    if (role.isValid()) return new RoleAccessible(widget, static_cast<QAccessible::Role>(role.toInt()));
+    if (role.isValid()) return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
     return nullptr;
 }
 
