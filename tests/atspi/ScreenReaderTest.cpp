@@ -89,15 +89,20 @@ bool PollUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-struct Notification {
-    std::string Name;
-};
-std::vector<Notification> shownNotifications;
+std::vector<std::string> announcements;  // what korvane asked readers to speak, in order
 
-void OnShowing(AtspiEvent* event, void*) {
+// Qt before 6.8 announces by showing a notification element, later Qt by an announcement event.
+constexpr const char* AnnouncingEvents[] = {"object:state-changed:showing", "object:announcement"};
+
+void OnAnnouncingEvent(AtspiEvent* event, void*) {
+    if (g_str_has_prefix(event->type, "object:announcement")) {
+        const bool text = G_VALUE_HOLDS_STRING(&event->any_data);
+        announcements.push_back(text ? g_value_get_string(&event->any_data) : "");
+        return;
+    }
     if (event->detail1 != 1 || atspi_accessible_get_role(event->source, nullptr) != ATSPI_ROLE_NOTIFICATION) return;
     gchar* name = atspi_accessible_get_name(event->source, nullptr);
-    shownNotifications.push_back({name ? name : ""});
+    announcements.push_back(name ? name : "");
     g_free(name);
 }
 
@@ -111,8 +116,8 @@ protected:
         setenv("DBUS_SESSION_BUS_ADDRESS", session->SessionBus().c_str(), 1);
         unsetenv("AT_SPI_BUS_ADDRESS");
         atspi_init();
-        listener = atspi_event_listener_new(OnShowing, nullptr, nullptr);
-        atspi_event_listener_register(listener, "object:state-changed:showing", nullptr);
+        listener = atspi_event_listener_new(OnAnnouncingEvent, nullptr, nullptr);
+        for (const char* type : AnnouncingEvents) atspi_event_listener_register(listener, type, nullptr);
 
         workingDirectory = std::filesystem::temp_directory_path() / ("korvane-atspi-" + std::to_string(getpid()));
         std::filesystem::create_directories(workingDirectory);  // where config.ini would be written
@@ -128,7 +133,7 @@ protected:
     static void TearDownTestSuite() {
         delete korvane;
         if (listener) {
-            atspi_event_listener_deregister(listener, "object:state-changed:showing", nullptr);
+            for (const char* type : AnnouncingEvents) atspi_event_listener_deregister(listener, type, nullptr);
             g_object_unref(listener);
             atspi_exit();
         }
@@ -192,19 +197,19 @@ TEST_F(ScreenReaderTest, EnterAnnouncesTheResultAndTheErrorEachTime) {
     g_object_unref(editable);
 
     const std::string heard = "1/0+5 = 5\u3000０で除算しました";
-    shownNotifications.clear();
+    announcements.clear();
     PressEnterIn(console);
-    ASSERT_TRUE(PollUntil([] { return shownNotifications.size() == 1; }))
+    ASSERT_TRUE(PollUntil([] { return announcements.size() == 1; }))
         << "no notification appeared; the status reads " << StatusField("直前の計算");
-    EXPECT_EQ(shownNotifications[0].Name, heard);
+    EXPECT_EQ(announcements[0], heard);
     EXPECT_EQ(StatusField("直前の計算"), "1/0+5 = 5");
     EXPECT_EQ(StatusField("エラー"), "０で除算しました");
 
     // On the empty line below, Enter evaluates the same statement: the window's text stays as it was,
     // and the reader is told again.
     PressEnterIn(console);
-    ASSERT_TRUE(PollUntil([] { return shownNotifications.size() == 2; }));
-    EXPECT_EQ(shownNotifications[1].Name, heard);
+    ASSERT_TRUE(PollUntil([] { return announcements.size() == 2; }));
+    EXPECT_EQ(announcements[1], heard);
     Node notification = Find(frame, [](const Node& n) { return n.Role() == ATSPI_ROLE_NOTIFICATION; });
     ASSERT_TRUE(notification);
     EXPECT_EQ(notification.Name(), heard);
