@@ -1,7 +1,6 @@
 #include "ControlNames.h"
 
 #include <QAbstractScrollArea>
-#include <QAction>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>

@@ -20,23 +20,18 @@ ResultAnnouncer::ResultAnnouncer(QWidget* parent) : Notification(new QWidget(par
     Notification->hide();
 }
 
-QString ResultAnnouncer::Text(const QString& result, const QString& error) {
-    return error.isEmpty() ? result : result + u'\u3000' + error;
-}
-
 void ResultAnnouncer::Announce(const QString& result, const QString& error) {
     if (!QAccessible::isActive()) return;
-    const QString text = Text(result, error);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const QString text = error.isEmpty() ? result : result + u'\u3000' + error;
+    Notification->hide();
     Notification->setAccessibleName(text);
-    QAccessibleAnnouncementEvent event(Notification, text);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(Notification->window(), text);  // from what the reader sees
     // A failed statement interrupts whatever the reader is saying.
     event.setPoliteness(error.isEmpty() ? QAccessible::AnnouncementPoliteness::Polite
                                         : QAccessible::AnnouncementPoliteness::Assertive);
     QAccessible::updateAccessibility(&event);
 #else
-    Notification->hide();
-    Notification->setAccessibleName(text);
     Notification->show();
 #endif
 }
