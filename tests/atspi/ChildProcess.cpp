@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -52,8 +50,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
         setpgid(0, 0);
         const int nothing = open("/dev/null", O_RDWR);
         dup2(nothing, STDIN_FILENO);
-        dup2(nothing, STDOUT_FILENO);
-        if (!std::getenv("KORVANE_TEST_CHILD_OUTPUT")) dup2(nothing, STDERR_FILENO);
+        dup2(nothing, STDOUT_FILENO);  // standard error stays the test's, to explain a failure
         if (report == 3) fcntl(3, F_SETFD, 0);  // dup2 would leave it closing at exec
         else if (report >= 0) dup2(report, 3);
         if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
@@ -61,13 +58,6 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildO
         _exit(127);
     }
     if (Pid > 0) setpgid(Pid, Pid);  // also here, so the group exists before either side goes on
-}
-
-bool ChildProcess::Running() {
-    if (Pid <= 0 || Reaped) return false;
-    int status = 0;
-    if (waitpid(Pid, &status, WNOHANG) == Pid) Reaped = true;
-    return !Reaped;
 }
 
 std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {

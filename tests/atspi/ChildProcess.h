@@ -25,7 +25,6 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return Pid > 0; }
-    bool Running();
     // Asks the group to end, then kills whatever is left after a short grace.
     void Stop();
     // The exit status, or nothing when the program did not end in time or was killed.

@@ -2,6 +2,7 @@
 // announcement and the status fields after Enter, and a name for every control of the three windows.
 #include <atspi/atspi.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
