@@ -23,6 +23,7 @@
 
 #include "ClearUndo.h"
 #include "ConsoleEnter.h"
+#include "ControlNames.h"
 #include "ErrorMessageField.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -30,10 +31,12 @@
 #include "NumberText.h"
 #include "PixelTwips.h"
 #include "ProgramIcon.h"
+#include "ResultAnnouncer.h"
 #include "ScreenFit.h"
 #include "SettingColour.h"
 #include "SteadyScrollBar.h"
 #include "Twips.h"
+#include "VariableRowsModel.h"
 
 namespace {
 
@@ -67,6 +70,15 @@ bool IsRightButtonEvent(const QEvent* event) {
     return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
             type == QEvent::MouseButtonDblClick) &&
            static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+}
+
+// The keys that open a control's pop-up menu from the keyboard.
+bool IsPopupKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
 // One undo step, written a line at a time so that the console lays out and repaints only the lines that
@@ -120,6 +132,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(ProgramIcon());
     BuildControls();
     BuildMenus();
+    NameCalculatorControls(this);
     LoadWindowSettings();
 }
 
@@ -147,7 +160,7 @@ void Form1::BuildControls() {
 
     List1 = new QListView(client);
     List1->setObjectName(QStringLiteral("List1"));
-    ListRows = new QStringListModel(List1);
+    ListRows = new VariableRowsModel(List1);
     List1->setModel(ListRows);
     List1->setUniformItemSizes(true);  // keeps a refill of thousands of rows instant
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -155,6 +168,7 @@ void Form1::BuildControls() {
     List1->setContextMenuPolicy(Qt::PreventContextMenu);
     List1->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     List1->viewport()->installEventFilter(this);
+    List1->installEventFilter(this);  // the pop-up keys
     List1->hide();
     connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Form1::ShowSelectedRow);
 
@@ -172,6 +186,7 @@ void Form1::BuildControls() {
 
     setTabOrder(Text1, List1);
     Text1->setFocus();
+    Announcer = std::make_unique<ResultAnnouncer>(client);
 }
 
 void Form1::BuildMenus() {
@@ -344,8 +359,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == List1->viewport() && IsRightButtonEvent(event)) {
-        if (event->type() == QEvent::MouseButtonPress) ListRightButton(static_cast<QMouseEvent*>(event));
+        if (event->type() == QEvent::MouseButtonPress)
+            ShowListPopup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(), false);
         return true;  // the pop-up acts on the row already selected
+    }
+    if (watched == List1 && IsPopupKey(event)) {
+        ShowListPopup(SelectedRowCorner(), true);
+        return true;
     }
     if (watched == Image1) {
         if (event->type() == QEvent::MouseMove) SplitterMove(static_cast<QMouseEvent*>(event));
@@ -403,7 +423,9 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
 
     ListView();
     StatusText->setText(QString::fromStdString(action.Statement + " = " + number));
-    ErrorField->ShowMessage(QString::fromStdString(Engine.ErrorMessage()));
+    const QString message = QString::fromStdString(Engine.ErrorMessage());
+    ErrorField->ShowMessage(message);
+    Announcer->Announce(StatusText->text(), message);
     return true;
 }
 
@@ -416,9 +438,18 @@ void Form1::ShowSelectedRow() {
     if (List1->selectionModel()->hasSelection()) StatusText->setText(SelectedRowText());
 }
 
-void Form1::ListRightButton(const QMouseEvent* press) {
+// From the keyboard the copy command is made current at once, so that a screen reader names it.
+void Form1::ShowListPopup(const QPoint& at, bool fromKeyboard) {
     mnCopy->setEnabled(!SelectedRowText().isEmpty());
-    mnEdit->popup(press->globalPosition().toPoint());
+    mnEdit->popup(at);
+    if (fromKeyboard && mnCopy->isEnabled()) mnEdit->setActiveAction(mnCopy);
+}
+
+// Where the keyboard opens the pop-up: below the selected row, or at the list's corner without one.
+QPoint Form1::SelectedRowCorner() const {
+    const QModelIndexList selected = List1->selectionModel()->selectedIndexes();
+    const QRect row = selected.isEmpty() ? QRect() : List1->visualRect(selected.first());
+    return List1->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
 }
 
 void Form1::CopySelectedName() {

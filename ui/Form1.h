@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 #include "Calc.h"
@@ -12,6 +13,7 @@ class ErrorMessageField;
 class Form2;
 class Form3;
 class QAbstractUndoItem;
+class ResultAnnouncer;
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -51,7 +53,8 @@ private:
     bool ConsoleEnter(QKeyEvent* key);
     void EmptyConsole(QAbstractUndoItem* alsoUndone = nullptr);
     void ShowSelectedRow();
-    void ListRightButton(const QMouseEvent* press);
+    void ShowListPopup(const QPoint& at, bool fromKeyboard);
+    QPoint SelectedRowCorner() const;
     void CopySelectedName();
     QString SelectedRowText() const;
     void ToggleVariablePanel();
@@ -69,6 +72,7 @@ private:
     QStringListModel* ListRows = nullptr;
     QLabel* StatusText = nullptr;
     ErrorMessageField* ErrorField = nullptr;
+    std::unique_ptr<ResultAnnouncer> Announcer;
 
     QAction* viewHensu = nullptr;
     QMenu* mnEdit = nullptr;
