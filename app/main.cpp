@@ -1,42 +1,41 @@
 // korvane: the calculator window.
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "DeferredIconStyle.h"
+#include "DisplayCheck.h"
 #include "Form1.h"
+#include "QtJapanese.h"
+#include "UserSettingsFolder.h"
 
 namespace {
 
-bool IsSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-// Qt aborts when it finds no display; say what to use instead.
-const char* MissingDisplay(int argc, char** argv) {
-    std::string_view platform = IsSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform")
-            platform = argv[i + 1];
-    }
-    platform = platform.substr(0, platform.find(':'));
-    const bool x11 = platform.empty() || platform == "xcb";
-    const bool wayland = platform.empty() || platform.starts_with("wayland");
-    if (!x11 && !wayland) return nullptr;  // offscreen, vnc, a framebuffer: no display server needed
-    if ((x11 && IsSet("DISPLAY")) || (wayland && IsSet("WAYLAND_DISPLAY"))) return nullptr;
-    return x11 ? "DISPLAY is not set" : "WAYLAND_DISPLAY is not set";
+bool HasOption(int argc, char** argv, std::string_view option) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] == option) return true;
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is read, so that config.ini is the one in that folder.
+    if (HasOption(argc, argv, "--user-settings")) {
+        if (std::string failure; !EnterUserSettingsFolder(failure)) {
+            std::fprintf(stderr, "korvane: %s\n", failure.c_str());
+            return 1;
+        }
+    }
     if (const char* reason = MissingDisplay(argc, argv)) {
         std::fprintf(stderr, "korvane: no display found (%s). Use korvane-cli for the terminal.\n", reason);
         return 1;
     }
+    const QtMessageHandler usualHandler = qInstallMessageHandler(ReportUnopenedDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(usualHandler);
+    InstallQtJapanese(app);
     QApplication::setStyle(new DeferredIconStyle(QApplication::style()));  // wraps what -style or Qt chose
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));  // ties the window to korvane.desktop
     Form1 window;

@@ -5,13 +5,17 @@
 const std::string_view UsageText =
     "usage: korvane-cli [--raw] [--json] [--cache N] [-e LINE]...\n"
     "Evaluates one statement line after another with one engine, from each -e in order\n"
-    "or else from standard input, and prints one value per line.\n"
+    "or else from standard input, and prints one value per line. Typed at a terminal,\n"
+    "the lines can be edited and are kept in a history.\n"
     "  -e LINE    evaluate LINE (may be repeated)\n"
     "  --raw      pass each line to the engine exactly as given (no cleaning, no CLS)\n"
     "  --json     print one JSON object per evaluated line instead\n"
     "  --cache N  keep up to N compiled statements (N a signed 32-bit integer)\n"
-    "  --help     print this text\n"
+    "  -h, --help print this text\n"
+    "  --version  print the program's name and version\n"
     "Exit status: 0 when no line left a message, 1 when one did, 2 on a usage error.\n";
+
+const std::string_view VersionText = "korvane-cli " KORVANE_VERSION "\n";
 
 namespace {
 
@@ -36,8 +40,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--help") {
+        if (arg == "-h" || arg == "--help") {
             parsed.Action = CliAction::Help;
+            return parsed;
+        } else if (arg == "--version") {
+            parsed.Action = CliAction::Version;
             return parsed;
         } else if (arg == "--raw") {
             options.Raw = true;

@@ -15,7 +15,7 @@ struct CliOptions {
     std::vector<std::string_view> Lines;    // from -e, in order; none means standard input
 };
 
-enum class CliAction { Run, Help, UsageError };
+enum class CliAction { Run, Help, Version, UsageError };
 
 struct ParsedCommandLine {
     CliAction Action = CliAction::Run;
@@ -23,7 +23,9 @@ struct ParsedCommandLine {
     std::string Error;  // what was wrong, for a usage error
 };
 
-// The arguments after the program name, read left to right: the first --help or mistake decides.
+// The arguments after the program name, read left to right: the first --help, --version or mistake
+// decides.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 extern const std::string_view UsageText;
+extern const std::string_view VersionText;

@@ -5,8 +5,10 @@
 #include "JsonText.h"
 #include "LineCleaning.h"
 #include "NumberText.h"
+#include "TerminalText.h"
 
-LineRunner::LineRunner(const CliOptions& options) : Raw(options.Raw), Json(options.Json) {
+LineRunner::LineRunner(const CliOptions& options, bool messagesToTerminal)
+    : Raw(options.Raw), Json(options.Json), MessagesToTerminal(messagesToTerminal) {
     if (options.CacheSize) Engine.CacheSize(*options.CacheSize);
 }
 
@@ -36,7 +38,7 @@ void LineRunner::Run(std::string_view line, std::string& out, std::string& error
         errors += "korvane-cli: line ";
         errors.append(number, end);
         errors += ": ";
-        errors += message;
+        AppendMessage(errors, message, MessagesToTerminal);
         errors += '\n';
     }
 }

@@ -10,7 +10,8 @@
 
 class LineRunner {
 public:
-    explicit LineRunner(const CliOptions& options);
+    // With messagesToTerminal, the control characters that a message quotes are written escaped.
+    LineRunner(const CliOptions& options, bool messagesToTerminal);
 
     // Handles the next input line: a value line (or JSON object) goes to out, a message to errors.
     void Run(std::string_view line, std::string& out, std::string& errors);
@@ -24,6 +25,7 @@ private:
     Calc Engine;
     bool Raw;
     bool Json;
+    bool MessagesToTerminal;
     uint64_t LineNumber = 0;
     bool AnyMessage = false;
 };

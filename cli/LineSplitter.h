@@ -1,6 +1,7 @@
 #pragma once
 // Cuts a stream that arrives in blocks into lines ending in LF or CR LF. A final line without a
-// line end still counts; an input that ends with a line end adds no empty line after it.
+// line end still counts; an input that ends with a line end adds no empty line after it. A UTF-8
+// byte-order mark that opens the stream, as some editors write one, is not part of the first line.
 
 #include <string>
 #include <string_view>
@@ -15,10 +16,10 @@ public:
         while ((end = block.find('\n', start)) != std::string_view::npos) {
             const std::string_view piece = block.substr(start, end - start);
             if (Partial.empty()) {
-                onLine(WithoutCr(piece));
+                onLine(Line(piece));
             } else {  // the line began in an earlier block
                 Partial += piece;
-                onLine(WithoutCr(Partial));
+                onLine(Line(Partial));
                 Partial.clear();
             }
             start = end + 1;
@@ -30,16 +31,29 @@ public:
     // without its LF it is no line end.
     template <class OnLine>
     void Finish(OnLine&& onLine) {
+        if (First && Partial == ByteOrderMark) Partial.clear();  // a text of nothing but the mark
         if (Partial.empty()) return;
-        onLine(std::string_view(Partial));
+        onLine(WithoutByteOrderMark(Partial));
         Partial.clear();
     }
 
 private:
-    static std::string_view WithoutCr(std::string_view line) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+    std::string_view Line(std::string_view piece) {
+        if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+        return WithoutByteOrderMark(piece);
+    }
+
+    std::string_view WithoutByteOrderMark(std::string_view line) {
+        if (First) {
+            First = false;
+            if (line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
+        }
         return line;
     }
+
+    bool First = true;  // no line has been handed out yet
 
     std::string Partial;  // the unfinished line at the end of the blocks so far; capacity reused
 };

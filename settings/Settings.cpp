@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "LocaleNumber.h"
 
@@ -82,4 +83,13 @@ void RepairForStartup(Settings& settings) {
     repairIf(&Settings::WindowY, badPosition);
     repairIf(&Settings::WindowWidth, badWindowSize);
     repairIf(&Settings::WindowHeight, badWindowSize);
+
+    // Only the low 24 bits reach the screen.
+    const auto shown = [&](SettingValue Settings::*field) { return AsColour(settings.*field) & 0xFFFFFF; };
+    for (const auto& [background, text] : {std::pair{&Settings::WindowColor1, &Settings::FontColor1},
+                                           std::pair{&Settings::WindowColor2, &Settings::FontColor2}}) {
+        if (shown(background) != shown(text)) continue;
+        settings.*background = defaults.*background;
+        settings.*text = defaults.*text;
+    }
 }

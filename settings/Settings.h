@@ -84,5 +84,7 @@ std::string SaveSettings(const Settings& settings, const WindowGeometry& window,
 // a colour, position or window size that is no number (or too large for its type), a window width or
 // height of 0 or less (unset counts as 0), a font size that is unset, no number or outside 1 to 100 (what
 // the options dialog accepts), a ListHeight below 1000 or no number. Unset colours and positions stay
-// unset (they count as 0); ListViewFlag is left as it is.
+// unset (they count as 0); ListViewFlag is left as it is. A text area whose text colour equals its
+// background colour would show nothing (a file without the colour keys gives black on black): both colours
+// of that area take their defaults, and so the next save writes a readable pair.
 void RepairForStartup(Settings& settings);

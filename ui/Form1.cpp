@@ -11,22 +11,32 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTextBlock>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "ClearUndo.h"
 #include "ConsoleEnter.h"
+#include "ControlNames.h"
+#include "ErrorMessageField.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "Layout.h"
 #include "NumberText.h"
+#include "PixelTwips.h"
 #include "ProgramIcon.h"
+#include "ResultAnnouncer.h"
+#include "ScreenFit.h"
 #include "SettingColour.h"
 #include "SteadyScrollBar.h"
 #include "Twips.h"
+#include "VariableRowsModel.h"
 
 namespace {
 
@@ -60,6 +70,15 @@ bool IsRightButtonEvent(const QEvent* event) {
     return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
             type == QEvent::MouseButtonDblClick) &&
            static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
+}
+
+// The keys that open a control's pop-up menu from the keyboard.
+bool IsPopupKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
 // One undo step, written a line at a time so that the console lays out and repaints only the lines that
@@ -113,6 +132,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(ProgramIcon());
     BuildControls();
     BuildMenus();
+    NameCalculatorControls(this);
     LoadWindowSettings();
 }
 
@@ -140,7 +160,7 @@ void Form1::BuildControls() {
 
     List1 = new QListView(client);
     List1->setObjectName(QStringLiteral("List1"));
-    ListRows = new QStringListModel(List1);
+    ListRows = new VariableRowsModel(List1);
     List1->setModel(ListRows);
     List1->setUniformItemSizes(true);  // keeps a refill of thousands of rows instant
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -148,6 +168,7 @@ void Form1::BuildControls() {
     List1->setContextMenuPolicy(Qt::PreventContextMenu);
     List1->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     List1->viewport()->installEventFilter(this);
+    List1->installEventFilter(this);  // the pop-up keys
     List1->hide();
     connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Form1::ShowSelectedRow);
 
@@ -159,14 +180,13 @@ void Form1::BuildControls() {
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(StatusText, 2);
-    ErrorField = new QLabel(bar);
+    ErrorField = new ErrorMessageField(bar);
     ErrorField->setObjectName(QStringLiteral("ErrorField"));
-    ErrorField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    ErrorField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar->addPermanentWidget(ErrorField, 1);
 
     setTabOrder(Text1, List1);
     Text1->setFocus();
+    Announcer = std::make_unique<ResultAnnouncer>(client);
 }
 
 void Form1::BuildMenus() {
@@ -214,14 +234,8 @@ void Form1::LoadWindowSettings() {
     ProgramSettings = StartupSettings();
     RepairForStartup(ProgramSettings);
 
-    move(TwipsToPixels(AsTwips(ProgramSettings.WindowX), this),
-         TwipsToPixels(AsTwips(ProgramSettings.WindowY), this));
-    const QSize outer(TwipsToPixels(AsTwips(ProgramSettings.WindowWidth), this),
-                      TwipsToPixels(AsTwips(ProgramSettings.WindowHeight), this));
-    resize(outer);
-    PendingOuterSize = outer;
-
-    ApplyAppearance();
+    ApplyAppearance();  // before the placement, whose minimum height holds a line of the console's font
+    PlaceWindow();
 
     if (AsNumber(ProgramSettings.ListViewFlag) == 1) {
         viewHensu->setChecked(true);
@@ -230,6 +244,34 @@ void Form1::LoadWindowSettings() {
         }
         LayoutPass();
     }
+}
+
+// The saved outer rectangle, brought onto the available area of the screen that holds its top left
+// corner (of the primary screen when none does), never smaller than the menu bar's titles in one row
+// above a line of the console and the status bar.
+void Form1::PlaceWindow() {
+    const int consoleLine = Text1->fontMetrics().lineSpacing() + 2 * Text1->frameWidth() +
+                            2 * static_cast<int>(std::ceil(Text1->document()->documentMargin()));
+    const ScreenSize minimum{menuBar()->sizeHint().width(),
+                             MinimumClientHeight(menuBar()->sizeHint().height(), TwipsToPixels(StatusBarHeight, this),
+                                                 TwipsToPixels(HiddenPanelMargin, this), consoleLine)};
+    setMinimumSize(minimum.Width, minimum.Height);
+
+    const double dpi = LogicalDpi(this);
+    const auto pixels = [dpi](const SettingValue& twips) { return AsTwips(twips) * dpi / 1440.0; };
+    const double left = pixels(ProgramSettings.WindowX), top = pixels(ProgramSettings.WindowY);
+    const auto nearestInt = [](double value) { return qRound(std::clamp(value, -1e9, 1e9)); };
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(nearestInt(left), nearestInt(top)));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const ScreenBox fitted =
+        FitOntoArea(left, top, pixels(ProgramSettings.WindowWidth), pixels(ProgramSettings.WindowHeight),
+                    {area.x(), area.y(), area.width(), area.height()}, minimum);
+    move(fitted.Left, fitted.Top);
+    const QSize outer(fitted.Width, fitted.Height);
+    resize(outer);
+    PendingOuterSize = outer;
 }
 
 void Form1::ApplyAppearance() {
@@ -289,18 +331,19 @@ void Form1::ListView() {
 }
 
 void Form1::ClearCommand() {
-    EmptyConsole();
+    EmptyConsole(new ClearUndo(Engine, [this] { ListView(); }));
     Engine.Class_Initialize();
     ListView();
-    ErrorField->clear();  // the message belonged to variables that are gone
+    ErrorField->ShowMessage(QString());  // the message belonged to variables that are gone
 }
 
-// Through a cursor, so that undo brings the text back.
-void Form1::EmptyConsole() {
+// Through a cursor, so that undo brings the text back, and with it whatever alsoUndone brings back.
+void Form1::EmptyConsole(QAbstractUndoItem* alsoUndone) {
     QTextCursor cursor(Text1->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
+    if (alsoUndone) Text1->document()->appendUndoItem(alsoUndone);
     cursor.endEditBlock();
 }
 
@@ -316,8 +359,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == List1->viewport() && IsRightButtonEvent(event)) {
-        if (event->type() == QEvent::MouseButtonPress) ListRightButton(static_cast<QMouseEvent*>(event));
+        if (event->type() == QEvent::MouseButtonPress)
+            ShowListPopup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(), false);
         return true;  // the pop-up acts on the row already selected
+    }
+    if (watched == List1 && IsPopupKey(event)) {
+        ShowListPopup(SelectedRowCorner(), true);
+        return true;
     }
     if (watched == Image1) {
         if (event->type() == QEvent::MouseMove) SplitterMove(static_cast<QMouseEvent*>(event));
@@ -375,7 +423,9 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
 
     ListView();
     StatusText->setText(QString::fromStdString(action.Statement + " = " + number));
-    ErrorField->setText(QString::fromStdString(Engine.ErrorMessage()));
+    const QString message = QString::fromStdString(Engine.ErrorMessage());
+    ErrorField->ShowMessage(message);
+    Announcer->Announce(StatusText->text(), message);
     return true;
 }
 
@@ -388,9 +438,18 @@ void Form1::ShowSelectedRow() {
     if (List1->selectionModel()->hasSelection()) StatusText->setText(SelectedRowText());
 }
 
-void Form1::ListRightButton(const QMouseEvent* press) {
+// From the keyboard the copy command is made current at once, so that a screen reader names it.
+void Form1::ShowListPopup(const QPoint& at, bool fromKeyboard) {
     mnCopy->setEnabled(!SelectedRowText().isEmpty());
-    mnEdit->popup(press->globalPosition().toPoint());
+    mnEdit->popup(at);
+    if (fromKeyboard && mnCopy->isEnabled()) mnEdit->setActiveAction(mnCopy);
+}
+
+// Where the keyboard opens the pop-up: below the selected row, or at the list's corner without one.
+QPoint Form1::SelectedRowCorner() const {
+    const QModelIndexList selected = List1->selectionModel()->selectedIndexes();
+    const QRect row = selected.isEmpty() ? QRect() : List1->visualRect(selected.first());
+    return List1->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
 }
 
 void Form1::CopySelectedName() {
@@ -448,8 +507,11 @@ void Form1::SaveAndQuit() {
     QCoreApplication::exit(0);
 }
 
+// Each number read from config.ini goes back as it was while the window is still where it puts it.
 WindowGeometry Form1::OuterGeometry() const {
     const QRect outer = frameGeometry();
-    return {Twips(outer.x(), this), Twips(outer.y(), this), Twips(outer.width(), this),
-            Twips(outer.height(), this)};
+    const double dpi = LogicalDpi(this);
+    const auto kept = [dpi](const SettingValue& read, int pixels) { return KeptTwips(AsTwips(read), pixels, dpi); };
+    return {kept(ProgramSettings.WindowX, outer.x()), kept(ProgramSettings.WindowY, outer.y()),
+            kept(ProgramSettings.WindowWidth, outer.width()), kept(ProgramSettings.WindowHeight, outer.height())};
 }

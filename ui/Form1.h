@@ -3,13 +3,17 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 #include "Calc.h"
 #include "Settings.h"
 
+class ErrorMessageField;
 class Form2;
 class Form3;
+class QAbstractUndoItem;
+class ResultAnnouncer;
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -42,13 +46,15 @@ private:
     void BuildControls();
     void BuildMenus();
     void LoadWindowSettings();
+    void PlaceWindow();
     void ApplyAppearance();
     void MatchOuterSize();
 
     bool ConsoleEnter(QKeyEvent* key);
-    void EmptyConsole();
+    void EmptyConsole(QAbstractUndoItem* alsoUndone = nullptr);
     void ShowSelectedRow();
-    void ListRightButton(const QMouseEvent* press);
+    void ShowListPopup(const QPoint& at, bool fromKeyboard);
+    QPoint SelectedRowCorner() const;
     void CopySelectedName();
     QString SelectedRowText() const;
     void ToggleVariablePanel();
@@ -65,7 +71,8 @@ private:
     QListView* List1 = nullptr;
     QStringListModel* ListRows = nullptr;
     QLabel* StatusText = nullptr;
-    QLabel* ErrorField = nullptr;
+    ErrorMessageField* ErrorField = nullptr;
+    std::unique_ptr<ResultAnnouncer> Announcer;
 
     QAction* viewHensu = nullptr;
     QMenu* mnEdit = nullptr;

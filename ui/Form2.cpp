@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ControlNames.h"
 #include "FixedDialog.h"
 #include "LocaleNumber.h"
 #include "SettingColour.h"
@@ -92,6 +93,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent, FixedDialogFlags) {
     connect(cancel, &QPushButton::clicked, this, &Form2::Cancel);
 
     apply->setFocus();  // so that Enter applies at once
+    NameOptionsControls(this);
     Fill();
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ControlNames.h"
 #include "FixedDialog.h"
 #include "ProgramIcon.h"
 #include "Twips.h"
@@ -47,6 +48,7 @@ Form3::Form3(QWidget* parent) : QDialog(parent, FixedDialogFlags) {
     ok->setDefault(true);
     ok->setFocus();
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);  // hidden, not closed: closing would unload it
+    NameAboutControls(this);
 }
 
 void Form3::keyPressEvent(QKeyEvent* event) {

@@ -3,7 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <cmath>
+
+#include "PixelTwips.h"
 
 double LogicalDpi(const QWidget* widget) {
     const QScreen* screen = widget ? widget->screen() : nullptr;
@@ -12,7 +13,7 @@ double LogicalDpi(const QWidget* widget) {
 }
 
 int TwipsToPixels(double twips, const QWidget* widget) {
-    return static_cast<int>(std::lround(twips * LogicalDpi(widget) / 1440.0));
+    return TwipsToPixelsAt(twips, LogicalDpi(widget));
 }
 
 double PixelsToTwips(int pixels, const QWidget* widget) {

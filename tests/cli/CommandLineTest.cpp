@@ -75,8 +75,13 @@ TEST(CommandLine, RejectsWhatItDoesNotKnow) {
     }
 }
 
-TEST(CommandLine, FirstOfHelpOrMistakeDecides) {
+TEST(CommandLine, FirstOfHelpVersionOrMistakeDecides) {
     EXPECT_EQ(Parse({"--help"}).Action, CliAction::Help);
+    EXPECT_EQ(Parse({"-h"}).Action, CliAction::Help);
+    EXPECT_EQ(Parse({"--version"}).Action, CliAction::Version);
+    EXPECT_EQ(Parse({"--raw", "--version", "--help"}).Action, CliAction::Version);
+    EXPECT_EQ(Parse({"-h", "--version"}).Action, CliAction::Help);
+    EXPECT_EQ(Parse({"--bogus", "--version"}).Action, CliAction::UsageError);
     EXPECT_EQ(Parse({"--json", "--help", "--bogus"}).Action, CliAction::Help);
     EXPECT_EQ(Parse({"--bogus", "--help"}).Action, CliAction::UsageError);
     EXPECT_EQ(Parse({"-e", "--help"}).Action, CliAction::Run);  // a line that reads --help

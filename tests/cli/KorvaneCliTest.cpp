@@ -1,7 +1,9 @@
 // Runs the built korvane-cli as a process and checks what a user sees: its output, messages and status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "PseudoTerminal.h"
 
 extern char** environ;
 
@@ -33,47 +37,86 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(Dir); }
 
-    // Runs korvane-cli with args and the given standard input; locale, if set, becomes LC_ALL.
-    Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
-                std::optional<std::string> locale = "C.UTF-8") {
-        const auto inPath = Dir / "in", outPath = Dir / "out", errPath = Dir / "err";
-        std::ofstream(inPath, std::ios::binary) << input;
+    // Which standard streams are the pseudo-terminal; the others are the files in, out and err.
+    enum OnTerminal { NoStream = 0, In = 1, Out = 2, Err = 4 };
 
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
+    // korvane-cli's environment: this one's, less its locale and whatever is set anew; locale,
+    // if given, becomes LC_ALL.
+    static std::vector<std::string> Environment(std::optional<std::string> locale = "C.UTF-8",
+                                                const std::vector<std::string>& set = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string_view entry(*e);
-            if (!entry.starts_with("LC_") && !entry.starts_with("LANG")) env.emplace_back(entry);
+            bool replaced = entry.starts_with("LC_") || entry.starts_with("LANG");
+            for (const auto& assignment : set)
+                replaced = replaced || entry.starts_with(assignment.substr(0, assignment.find('=') + 1));
+            if (!replaced) env.emplace_back(entry);
         }
         if (locale) env.push_back("LC_ALL=" + *locale);
+        env.insert(env.end(), set.begin(), set.end());
+        return env;
+    }
+
+    pid_t Start(const std::vector<std::string>& args, std::vector<std::string> env,
+                PseudoTerminal* terminal = nullptr, int onTerminal = NoStream) {
+        const auto inPath = Dir / "in", outPath = Dir / "out", errPath = Dir / "err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const auto place = [&](int fd, const std::filesystem::path& path, int flags) {
+            if (onTerminal & (1 << fd)) {
+                posix_spawn_file_actions_adddup2(&actions, terminal->TerminalSide(), fd);
+            } else {
+                posix_spawn_file_actions_addopen(&actions, fd, path.c_str(), flags, 0600);
+            }
+        };
+        place(0, inPath, O_RDONLY | O_CREAT);
+        place(1, outPath, O_WRONLY | O_CREAT | O_TRUNC);
+        place(2, errPath, O_WRONLY | O_CREAT | O_TRUNC);
+
         std::vector<char*> envp;
         for (auto& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
-
         std::vector<std::string> argStore{KORVANE_CLI};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& arg : argStore) argv.push_back(arg.data());
         argv.push_back(nullptr);
 
-        Outcome outcome;
-        pid_t pid = 0;
+        pid_t pid = -1;
         const int spawned = posix_spawn(&pid, KORVANE_CLI, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(spawned, 0);
-        if (spawned != 0) return outcome;
+        if (terminal) terminal->CloseTerminalSide();
+        return spawned == 0 ? pid : -1;
+    }
+
+    // The exit status, and the files the program wrote.
+    Outcome Finish(pid_t pid) {
+        Outcome outcome;
+        if (pid < 0) return outcome;
         int status = 0;
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status));
         outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.Out = ReadFile(outPath);
-        outcome.Err = ReadFile(errPath);
+        outcome.Out = ReadFile(Dir / "out");
+        outcome.Err = ReadFile(Dir / "err");
         return outcome;
+    }
+
+    // Waits for a program on the terminal to end; one that does not is killed, and the test fails.
+    Outcome Finish(pid_t pid, PseudoTerminal& terminal) {
+        if (pid >= 0 && !terminal.WaitForClose()) {
+            ADD_FAILURE() << "korvane-cli did not end; the screen:\n" << terminal.Screen();
+            ::kill(pid, SIGKILL);
+        }
+        return Finish(pid);
+    }
+
+    // Runs korvane-cli with args and the given standard input.
+    Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
+                std::optional<std::string> locale = "C.UTF-8") {
+        std::ofstream(Dir / "in", std::ios::binary) << input;
+        return Finish(Start(args, Environment(locale)));
     }
 
     static std::string ReadFile(const std::filesystem::path& path) {
@@ -181,11 +224,28 @@ TEST_F(KorvaneCli, UsageErrorsExitWithTwoAndExplain) {
     }
 }
 
-TEST_F(KorvaneCli, HelpGoesToStandardOutput) {
-    const Outcome run = Run({"--help"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_TRUE(run.Out.starts_with("usage: korvane-cli [--raw] [--json] [--cache N] [-e LINE]...\n"));
+TEST_F(KorvaneCli, HelpAndVersionGoToStandardOutput) {
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.starts_with("usage: korvane-cli [--raw] [--json] [--cache N] [-e LINE]...\n"));
+    EXPECT_EQ(help.Err, "");
+    EXPECT_EQ(Run({"-h"}).Out, help.Out);
+    EXPECT_EQ(Run({"--json", "-h", "--bogus"}).Out, help.Out);
+
+    const Outcome version = Run({"--version"}, "1/0\n");
+    EXPECT_EQ(version.Out, "korvane-cli " PROJECT_VERSION_TEXT "\n");
+    EXPECT_EQ(version.Err, "");
+    EXPECT_EQ(version.Status, 0);
+}
+
+TEST_F(KorvaneCli, SkipsAByteOrderMarkThatOpensStandardInput) {
+    const Outcome run = Run({}, "\xef\xbb\xbfx=2\r\nx*3\r\n");
+    EXPECT_EQ(run.Out, "0\n6\n");
     EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(Run({"--json"}, "\xef\xbb\xbf" "1").Out.find("{\"input\": \"1\", \"value\": \"1\""), 0u);
+    // anywhere else it is a character the engine does not know, as before
+    EXPECT_EQ(Run({}, "1\n\xef\xbb\xbf" "2\n").Err, "korvane-cli: line 2: 解析不能な文字「 \uFEFF 」が含まれています。\n");
 }
 
 TEST_F(KorvaneCli, CacheGivesTheSameValues) {
@@ -220,6 +280,158 @@ TEST_F(KorvaneCli, CommaLocaleUsesACommaButJsonNumbersDoNot) {
     EXPECT_EQ(Run({"-e", "1/4"}, "", commaLocale).Out, "0,25\n");
     EXPECT_NE(Run({"--json", "-e", "1/4"}, "", commaLocale).Out.find("\"value\": \"0,25\", \"number\": 0.25,"),
               std::string::npos);
+}
+
+// Keys as a terminal sends them.
+constexpr const char* Enter = "\r";
+constexpr const char* Up = "\x1b[A";
+constexpr const char* CtrlD = "\x04";
+constexpr const char* CtrlR = "\x12";
+constexpr const char* Prompt = "korvane> ";
+
+class KorvaneCliAtATerminal : public KorvaneCli {
+protected:
+    // korvane-cli with all three streams on the terminal, its history kept under stateHome.
+    pid_t StartTyped(PseudoTerminal& terminal, const std::string& stateHome, const char* locale = "C.UTF-8") {
+        return Start({}, Environment(locale, {"TERM=xterm", "HOME=" + (Dir / "home").string(),
+                                                 "XDG_STATE_HOME=" + stateHome, "EDITRC=/dev/null"}),
+                     &terminal, In | Out | Err);
+    }
+
+    static size_t Count(const std::string& text, const std::string& piece) {
+        size_t count = 0;
+        for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+        return count;
+    }
+
+    // Waits for the prompt and for the editor to take keys, so that typing ahead cannot race it.
+    static bool WaitForPrompt(PseudoTerminal& terminal) {
+        return terminal.WaitFor(Prompt) && terminal.WaitForKeyByKeyReading();
+    }
+
+    std::vector<std::string> HistoryLines(const std::filesystem::path& file) {
+        std::vector<std::string> lines;
+        std::istringstream text(ReadFile(file));
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(KorvaneCliAtATerminal, EditsLinesAndKeepsTheirHistoryForTheNextRun) {
+    const auto stateHome = Dir / "state";  // does not exist yet
+    {
+        PseudoTerminal terminal;
+        const pid_t pid = StartTyped(terminal, stateHome.string());
+        ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+        const struct {
+            std::string keys;
+            const char* shows;
+        } steps[] = {
+            {std::string("6*7") + Enter, "42\r\n"},
+            {std::string("x=3*4") + Enter, "\r\n0\r\n"},
+            {std::string("x/5") + Enter, "2.4\r\n"},
+            {Up, "x/5"},                               // the last line comes back to be edited
+            {Enter, "2.4\r\n"},
+            {std::string(CtrlR) + "6*", "6*7"},         // searched for backwards
+            {Enter, "42\r\n"},
+            {std::string("1/") + Enter, "korvane-cli: line 6: "},  // messages and values as from a pipe
+        };
+        for (const auto& step : steps) {
+            terminal.Type(step.keys);
+            EXPECT_TRUE(terminal.WaitFor(step.shows)) << "after " << step.keys << ":\n" << terminal.Screen();
+            if (step.keys.ends_with(Enter)) {
+                EXPECT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+            }
+        }
+        terminal.Type(CtrlD);
+        const Outcome run = Finish(pid, terminal);
+        EXPECT_EQ(run.Status, 1);  // a line left a message
+    }
+    const std::vector<std::string> kept = HistoryLines(stateHome / "korvane" / "history");
+    for (const char* line : {"6*7", "x=3*4", "x/5", "1/"})
+        EXPECT_NE(std::find(kept.begin(), kept.end(), line), kept.end()) << line << " is not in the history";
+
+    PseudoTerminal terminal;
+    const pid_t pid = StartTyped(terminal, stateHome.string());
+    ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+    terminal.Type(Up);
+    terminal.Type(Up);
+    EXPECT_TRUE(terminal.WaitFor("6*7")) << terminal.Screen();
+    terminal.Type(Enter);
+    EXPECT_TRUE(terminal.WaitFor("42\r\n")) << terminal.Screen();
+    EXPECT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+    terminal.Type(CtrlD);
+    EXPECT_EQ(Finish(pid, terminal).Status, 0);
+}
+
+TEST_F(KorvaneCliAtATerminal, LinesAreUtf8InAnyLocale) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        PseudoTerminal terminal;
+        const pid_t pid = StartTyped(terminal, (Dir / locale).string(), locale);
+        ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+        terminal.Type("\uFF58\uFF1D\uFF17\r");  // ｘ＝７
+        ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+        terminal.Type("\uFF58\uFF0A\uFF12\r");  // ｘ＊２
+        EXPECT_TRUE(terminal.WaitFor("\uFF58\uFF0A\uFF12\r\n14\r\n")) << locale << ":\n" << terminal.Screen();
+        ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+        terminal.Type(CtrlD);
+        EXPECT_EQ(Finish(pid, terminal).Status, 0) << locale;
+    }
+}
+
+TEST_F(KorvaneCliAtATerminal, AHistoryThatCannotBeWrittenDoesNotStopTheRun) {
+    std::ofstream(Dir / "not-a-folder") << "";
+    PseudoTerminal terminal;
+    const pid_t pid = StartTyped(terminal, (Dir / "not-a-folder").string());
+    ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+    for (const char* line : {"1+2", "x=5", "x*2"}) {
+        terminal.Type(std::string(line) + Enter);
+        ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+    }
+    terminal.Type(std::string(Up) + Enter);
+    ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+    terminal.Type(CtrlD);
+    const Outcome run = Finish(pid, terminal);
+    EXPECT_EQ(run.Status, 0);
+    const std::string& screen = terminal.Screen();
+    EXPECT_EQ(Count(screen, "\r\n3\r\n"), 1u) << screen;
+    EXPECT_EQ(Count(screen, "\r\n10\r\n"), 2u) << "Up recalls x*2 even without a file: " << screen;
+    EXPECT_EQ(Count(screen, "korvane-cli: cannot write the history file " + (Dir / "not-a-folder").string() +
+                                "/korvane/history: "),
+              1u)
+        << screen;
+}
+
+TEST_F(KorvaneCliAtATerminal, ValuesGoingToAFileAreWrittenAsFromAPipe) {
+    PseudoTerminal terminal;
+    const pid_t pid = Start({}, Environment("C.UTF-8", {"TERM=xterm", "HOME=" + Dir.string()}), &terminal, In | Err);
+    terminal.Type("1+2\nx=\x1b\n");  // the terminal's own line editing: no editor, no prompt
+    terminal.Type(CtrlD);
+    const Outcome run = Finish(pid, terminal);
+    EXPECT_EQ(run.Out, "3\n0\n");
+    EXPECT_EQ(terminal.Screen().find(Prompt), std::string::npos) << terminal.Screen();
+    EXPECT_EQ(run.Status, 1);
+}
+
+TEST_F(KorvaneCliAtATerminal, MessagesWriteControlCharactersEscapedOnlyToATerminal) {
+    const std::string input = "1\x1b[2J\n2\x07\n3\xc2\x9b\n";
+    const auto messages = [](const char* esc, const char* bel, const char* csi, const char* lineEnd) {
+        return std::string("korvane-cli: line 1: 解析不能な文字「 ") + esc + " 」が含まれています。" + lineEnd +
+               "korvane-cli: line 2: 解析不能な文字「 " + bel + " 」が含まれています。" + lineEnd +
+               "korvane-cli: line 3: 解析不能な文字「 " + csi + " 」が含まれています。" + lineEnd;
+    };
+    EXPECT_EQ(Run({}, input).Err, messages("\x1b", "\x07", "\xc2\x9b", "\n"));  // to a file, byte for byte
+
+    std::ofstream(Dir / "in", std::ios::binary) << input;
+    PseudoTerminal terminal;
+    const Outcome run = Finish(Start({}, Environment(), &terminal, Err), terminal);
+    EXPECT_EQ(run.Out, "0\n0\n0\n");
+    EXPECT_EQ(terminal.Screen(), messages("\\x1b", "\\x07", "\\u009b", "\r\n"));
+
+    PseudoTerminal usageTerminal;
+    Finish(Start({"--\x1b]0;owned\x07"}, Environment(), &usageTerminal, Err), usageTerminal);
+    EXPECT_NE(usageTerminal.Screen().find("unknown option '--\\x1b]0;owned\\x07'"), std::string::npos)
+        << usageTerminal.Screen();
 }
 
 }  // namespace

@@ -37,6 +37,14 @@ TEST(LineSplitter, CutsAtLfAndCrLfWhereverTheBlocksEnd) {
         {"a\r", {"a\r"}},
         {"a\r\r\n", {"a\r"}},                           // only the CR before the LF goes
         {"\xef\xbc\x91\xef\xbc\x8b\xef\xbc\x92\r\n", {"\xef\xbc\x91\xef\xbc\x8b\xef\xbc\x92"}},
+        // a byte-order mark goes only where it opens the stream
+        {"\xef\xbb\xbf" "1+2\r\nx", {"1+2", "x"}},
+        {"\xef\xbb\xbf" "1+2", {"1+2"}},
+        {"\xef\xbb\xbf", {}},
+        {"\xef\xbb\xbf\n", {""}},
+        {"\xef\xbb\xbf\xef\xbb\xbf" "1", {"\xef\xbb\xbf" "1"}},
+        {"1\n\xef\xbb\xbf" "2", {"1", "\xef\xbb\xbf" "2"}},
+        {"\xef\xbb", {"\xef\xbb"}},                    // not a whole mark
     };
     for (const Case& c : cases) {
         for (size_t blockSize = 1; blockSize <= c.Text.size() + 1; ++blockSize) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -127,8 +128,14 @@ TEST_F(InstalledPackage, IsKorvaneAtTheProjectVersionWithItsLibrariesAsDependenc
     EXPECT_THAT(Field("Maintainer"), ::testing::MatchesRegex(".+ <.+@.+>"));
     const std::string depends = Field("Depends");
     EXPECT_THAT(depends, HasSubstr("libc6"));
+    EXPECT_THAT(depends, HasSubstr("libedit2"));  // korvane-cli's line editing
     if (WITH_WINDOW) {
         EXPECT_THAT(depends, HasSubstr("libqt6widgets6"));
+        // Loaded at run time, so no library dependency names them: the X11 plugin, Qt's Japanese texts and a
+        // face with Japanese glyphs.
+        EXPECT_THAT(depends, HasSubstr("qt6-qpa-plugins"));
+        EXPECT_THAT(depends, HasSubstr("qt6-translations-l10n"));
+        EXPECT_THAT(depends, HasSubstr("fonts-noto-cjk"));
     }
 }
 
@@ -136,12 +143,24 @@ TEST_F(InstalledPackage, InstalledCliComputes) {
     const Outcome cli = Shell(Quoted(Usr / "bin" / "korvane-cli") + " -e 1+2");
     EXPECT_EQ(cli.Status, 0) << cli.Output;
     EXPECT_EQ(cli.Output, "3\n");
+    EXPECT_EQ(Shell(Quoted(Usr / "bin" / "korvane-cli") + " --version").Output,
+              std::string("korvane-cli ") + PROJECT_VERSION_TEXT + "\n");
 }
 
-TEST_F(InstalledPackage, ManualPageIsTheCompressedOriginal) {
-    const Outcome page = Shell("gzip -dc " + Quoted(Usr / "share/man/man1/korvane-cli.1.gz"));
-    EXPECT_EQ(page.Status, 0) << page.Output;
-    EXPECT_EQ(page.Output, ReadFile(fs::path(SOURCE_DIR) / "docs/korvane-cli.1"));
+// Each program's page, as written and formatted without a warning from man.
+TEST_F(InstalledPackage, ManualPagesAreTheCompressedOriginalsAndFormatCleanly) {
+    std::vector<std::string> pages{"korvane-cli"};
+    if (WITH_WINDOW) pages.push_back("korvane");
+    for (const std::string& name : pages) {
+        const fs::path installed = Usr / "share/man/man1" / (name + ".1.gz");
+        const Outcome page = Shell("gzip -dc " + Quoted(installed));
+        EXPECT_EQ(page.Status, 0) << name << ": " << page.Output;
+        EXPECT_EQ(page.Output, ReadFile(fs::path(SOURCE_DIR) / "docs" / (name + ".1"))) << name;
+        const Outcome format =
+            Shell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 " + Quoted(installed) + " >/dev/null");
+        EXPECT_EQ(format.Status, 0) << name << ": " << format.Output;
+        EXPECT_EQ(format.Output, "") << name;
+    }
 }
 
 TEST_F(InstalledPackage, DesktopEntryValidatesAndStartsTheInstalledProgram) {
@@ -155,10 +174,25 @@ TEST_F(InstalledPackage, DesktopEntryValidatesAndStartsTheInstalledProgram) {
     auto keys = DesktopEntryKeys(entry);
     const std::string program = keys["Exec"].substr(0, keys["Exec"].find(' '));
     EXPECT_EQ(::access((Usr / "bin" / program).c_str(), X_OK), 0) << "Exec=" << keys["Exec"];
+    EXPECT_EQ(keys["Exec"], program + " --user-settings");
     EXPECT_EQ(keys["Icon"], "korvane");
     EXPECT_THAT(keys["Categories"], HasSubstr("Calculator;"));
     EXPECT_NE(keys["Name[ja]"], "");
     EXPECT_NE(keys["Comment[ja]"], "");
+}
+
+// The launcher's command line keeps config.ini out of the home folder, in ~/.config/korvane, made before the
+// window is tried (here without a display, so the program stops right after).
+TEST_F(InstalledPackage, LaunchersKorvaneMakesItsSettingsFolderUnderDotConfig) {
+    if (!WITH_WINDOW) GTEST_SKIP() << NoWindow;
+    const fs::path home = Work / "home";
+    fs::create_directories(home);
+    const std::string exec = DesktopEntryKeys(Usr / "share/applications/korvane.desktop")["Exec"];
+    const Outcome run = Shell("cd " + Quoted(home) + " && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME " +
+                              "-u QT_QPA_PLATFORM HOME=" + Quoted(home) + " " + Quoted(Usr / "bin") + "/" + exec);
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_THAT(run.Output, HasSubstr("korvane-cli"));
+    EXPECT_TRUE(fs::is_directory(home / ".config/korvane")) << run.Output;
 }
 
 TEST_F(InstalledPackage, IconIsInTheHicolorThemeAtEverySize) {

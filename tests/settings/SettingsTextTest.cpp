@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <tuple>
 
 #include "LocaleNumber.h"
 #include "Settings.h"
@@ -163,7 +164,8 @@ TEST(RepairForStartup, ReplacesWhatTheWindowCannotApplyByTheDefault) {
     const RepairCase cases[] = {
         {&Settings::WindowColor1, text("blue"), whole(16777215)},
         {&Settings::FontColor2, text("99999999999"), whole(0)},
-        {&Settings::WindowColor2, unset, unset},
+        {&Settings::FontColor1, unset, unset},
+        {&Settings::WindowColor2, unset, whole(16777215)},  // black on black otherwise
         {&Settings::FontColor1, text("255"), text("255")},
         {&Settings::FontSize1, unset, whole(11)},
         {&Settings::FontSize1, text("big"), whole(11)},
@@ -193,6 +195,44 @@ TEST(RepairForStartup, ReplacesWhatTheWindowCannotApplyByTheDefault) {
         expected.*c.field = c.afterRepair;
         EXPECT_TRUE(settings == expected) << "stored \"" << TextForm(c.stored) << "\" became \""
                                           << TextForm(settings.*c.field) << "\"";
+    }
+}
+
+TEST(RepairForStartup, GivesATextAreaWhoseTextColourIsItsBackgroundTheDefaultColours) {
+    const SettingValue unset;
+    const auto text = [](const char* t) { return SettingValue(std::string(t)); };
+    const SettingValue white = int64_t{16777215}, black = int64_t{0};
+    struct PairCase {
+        const char* name;
+        SettingValue background, foreground, backgroundAfter, foregroundAfter;
+    };
+    const PairCase cases[] = {
+        {"a file without the colour keys", unset, unset, white, black},
+        {"black on black", text("0"), text("0"), white, black},
+        {"red on red", text("255"), text("255"), white, black},
+        {"equal on the screen, bits above the blue byte aside", text("0"), text("16777216"), white, black},
+        {"-1 shows as white", text("-1"), text("16777215"), white, black},
+        {"unset text on an unset background read as a number", unset, text("0.4"), white, black},
+        {"red text on black stays", text("0"), text("255"), text("0"), text("255")},
+        {"white text on an unset background stays", unset, text("16777215"), unset, text("16777215")},
+        {"one apart is still a choice", text("0"), text("1"), text("0"), text("1")},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [background, foreground, other] :
+             {std::tuple{&Settings::WindowColor1, &Settings::FontColor1, &Settings::WindowColor2},
+              std::tuple{&Settings::WindowColor2, &Settings::FontColor2, &Settings::WindowColor1}}) {
+            Settings settings = DefaultSettings();
+            settings.*background = c.background;
+            settings.*foreground = c.foreground;
+            settings.*other = text("123");  // the other area's pair is readable and must stay as it is
+            RepairForStartup(settings);
+            Settings expected = DefaultSettings();
+            expected.*background = c.backgroundAfter;
+            expected.*foreground = c.foregroundAfter;
+            expected.*other = text("123");
+            EXPECT_TRUE(settings == expected) << c.name << ": " << TextForm(settings.*background) << " / "
+                                              << TextForm(settings.*foreground);
+        }
     }
 }
 

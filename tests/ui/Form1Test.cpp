@@ -14,8 +14,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 #include <memory>
 
+#include "ErrorMessageField.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -199,6 +201,90 @@ TEST_F(Form1Test, ClsLineAndClearCommandResetConsoleAndVariables) {
     EXPECT_EQ(Status(), "y=1:y+1 = 2");
 }
 
+// Undo gives back the variables exactly (a value beyond the fifteen digits shown, pi as the user set it, and
+// the slots, which the listing's order shows); redo clears them again, for the line and for the menu.
+TEST_F(Form1Test, UndoOfTheClearCommandBringsTheVariablesBackAndRedoClearsThemAgain) {
+    Open();
+    const QStringList fresh = Rows();
+    struct Clear {
+        QString Typed;  // the line that clears, or nothing for the menu command
+        std::function<void()> Run;
+    };
+    const Clear clears[] = {{"CLS", [this] { Type("CLS"), Enter(); }},
+                            {"", [this] { Action("clear")->trigger(); }}};
+    for (const auto& clear : clears) {
+        SCOPED_TRACE(clear.Typed.toStdString());
+        Action("clear")->trigger();
+        Type("x=0.1+0.2:pi=3:y=x");
+        Enter();
+        const QStringList kept = Rows();
+        ASSERT_EQ(kept, (QStringList{"pi = 3", "e = 2.718281828", "x = 0.3", "y = 0.3", ""}));
+        const QString text = Text() + clear.Typed;
+
+        clear.Run();
+        EXPECT_EQ(Rows(), fresh);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Rows(), kept);
+        EXPECT_EQ(Text(), text);
+
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Rows(), fresh);
+        EXPECT_EQ(Text(), "");
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Rows(), kept);
+
+        Key(Qt::Key_Escape);  // keeps the variables
+        Type("x-0.3");
+        Enter();
+        EXPECT_EQ(Status(), "x-0.3 = 5.55111512312578E-17");
+        Type("z=1");
+        Enter();
+        EXPECT_EQ(Rows(), kept.mid(0, 4) + QStringList({"z = 1", ""}));
+    }
+}
+
+TEST_F(Form1Test, UndoOfAClearOfAnEmptyConsoleStillBringsTheVariablesBack) {
+    Open();
+    Type("w=2");
+    Enter();
+    const QStringList kept = Rows();
+    Key(Qt::Key_Escape);
+    Action("clear")->trigger();
+    ASSERT_NE(Rows(), kept);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Rows(), kept);
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(Form1Test, ErrorFieldShowsTheStartOfALongMessageInRedWithTheWholeAsTooltip) {
+    Open();
+    Type("sqrt(4)");
+    Enter();
+    auto* field = Child<ErrorMessageField>("ErrorField");
+    const QString message = QStringLiteral("関数 sqrt は定義されていません");
+    EXPECT_EQ(field->text(), message);
+    EXPECT_EQ(field->toolTip(), message);
+    const QString shown = field->ShownText();
+    ASSERT_TRUE(shown.endsWith(u'…')) << "fits at the default width: " << shown.toStdString();
+    EXPECT_TRUE(message.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_GE(shown.size(), 3);
+    EXPECT_EQ(Status(), "sqrt(4) = 0");
+
+    const QImage drawn = field->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            red += pixel.red() > pixel.green() + 80 && pixel.red() > pixel.blue() + 60;
+        }
+    EXPECT_GT(red, 20);
+
+    Type("1+1");
+    Enter();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->toolTip(), "");
+}
+
 TEST_F(Form1Test, ErrorFieldShowsTheEngineMessageOfTheLastEvaluation) {
     Open();
     Type("1/0+5");
@@ -367,8 +453,8 @@ TEST_F(Form1Test, ExitCommandSavesTheSettingsAndTheOuterGeometry) {
     EXPECT_EQ(lines[6], "ListViewFlag=1");
     EXPECT_EQ(lines[8], "WindowX=0");
     EXPECT_EQ(lines[9], "WindowY=0");
-    const QString outerHeight = QString::number(TwipsToPixels(5000) * 1440.0 / LogicalDpi(), 'g', 7);
-    EXPECT_EQ(lines[11], "WindowHeight=" + outerHeight);
+    EXPECT_EQ(lines[10], "WindowWidth=5000");  // the default size, still the window's pixels
+    EXPECT_EQ(lines[11], "WindowHeight=5000");
 }
 
 TEST_F(Form1Test, UsersCloseSavesAndAnyOtherCloseDoesNot) {

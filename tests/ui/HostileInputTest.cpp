@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include "Form1.h"
 #include "Settings.h"
@@ -97,6 +98,32 @@ TEST_F(HostileInputTest, AHundredThousandLinePasteIsEvaluatedAtItsEnd) {
     EXPECT_TRUE(Console()->toPlainText().endsWith(QStringLiteral("x=x+1\n2+3\n\u3000-> 5\n\n")));
     EXPECT_EQ(Console()->document()->blockCount(), 100'004);
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusText"))->text(), QStringLiteral("2+3 = 5"));
+}
+
+TEST_F(HostileInputTest, StatementsWhoseResultsLeaveTheNumbersAreAnsweredAndTheWindowGoesOn) {
+    const QString power = QStringLiteral("Operation Error  - VBは演算子 ^ でエラー「オーバーフローしました。」を返しました");
+    const std::pair<const char*, QString> cases[] = {
+        {"ln(0/0)", QStringLiteral("関数 Lnにおける引数 0 は正ではありません")},
+        {"log(x/y)", QStringLiteral("関数 Logにおける引数 0 は正ではありません")},
+        {"ln(a/b)", QStringLiteral("関数 Lnにおける引数 0 は正ではありません")},
+        {"ln(1/0-1/0)", QStringLiteral("関数 Lnにおける引数 0 は正ではありません")},
+        {"ln(-(10^400))", power},
+        {"log(0-10^400)", power},
+        {"ln(10^400-10^400)", power},
+        {"x=ln(0/0)", QStringLiteral("関数 Lnにおける引数 0 は正ではありません")},
+        {"0-10^308-10^308/0+log()0", QStringLiteral("関数 Logにおける引数 -1E+308 は正ではありません")},
+    };
+    Open();
+    for (const auto& [statement, message] : cases) {
+        QTest::keyClicks(Console(), QString::fromUtf8(statement));
+        QTest::keyClick(Console(), Qt::Key_Return);
+        EXPECT_TRUE(Console()->toPlainText().endsWith(QString::fromUtf8(statement) + QStringLiteral("\n\u3000-> 0\n\n")))
+            << statement;
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusText"))->text(),
+                  QString::fromUtf8(statement) + QStringLiteral(" = 0"));
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("ErrorField"))->text(), message) << statement;
+    }
+    ExpectUsableWindow();
 }
 
 }  // namespace

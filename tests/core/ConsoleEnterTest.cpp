@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <string>
 #include <vector>
 
 #include "ConsoleEnter.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -15,7 +15,17 @@ size_t DocumentLength(const std::vector<std::u16string>& lines) {
     return length;
 }
 
-std::string Utf8(const std::u16string& text) { return QString::fromStdU16String(text).toStdString(); }
+// The text box hands out its lines as UTF-16; the decision reads them as UTF-8.
+std::string Utf8(const std::u16string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t code = text[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size())
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        AppendUtf8(out, code);
+    }
+    return out;
+}
 
 EnterAction Decide(const std::vector<std::u16string>& lines) {
     return DecideEnter(lines.size(), DocumentLength(lines), [&](size_t i) { return Utf8(lines.at(i)); });

@@ -1,0 +1,343 @@
+// What a screen reader is given by the three windows: roles, names and descriptions through Qt's
+// accessibility interfaces, the announcement after each Enter, and the list's pop-up from the keyboard.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Settings.h"
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
+
+// The offscreen platform has no screen reader to switch accessibility on; the tests do it the way
+// Qt's own tests do.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace {
+
+void SetReaderListening(bool listening) {
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(listening);
+}
+
+struct SeenEvent {
+    QAccessible::Event type;
+    QPointer<QObject> object;
+    QString text;  // the announcement, or the object's name when the event came
+};
+std::vector<SeenEvent> seenEvents;
+
+void RecordEvent(QAccessibleEvent* event) {
+    SeenEvent seen{event->type(), event->object(), {}};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        seen.text = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#endif
+    if (seen.text.isEmpty())
+        if (QAccessibleInterface* iface = event->accessibleInterface()) seen.text = iface->text(QAccessible::Name);
+    seenEvents.push_back(seen);
+}
+
+QAccessibleInterface* Iface(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    EXPECT_NE(iface, nullptr) << (object ? object->objectName().toStdString() : "no object");
+    return iface;
+}
+QString NameOf(QObject* object) { return Iface(object)->text(QAccessible::Name); }
+QString DescriptionOf(QObject* object) { return Iface(object)->text(QAccessible::Description); }
+
+// Every node below root, hidden ones included, as "role name" lines for those that have no name.
+void CollectNameless(QAccessibleInterface* node, const QString& path, QStringList& nameless) {
+    const QString here = path + u'/' + QString::number(node->role(), 16);
+    if (node->role() != QAccessible::Separator && node->text(QAccessible::Name).isEmpty()) nameless << here;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i)) CollectNameless(child, here, nameless);
+    }
+}
+QStringList NamelessNodes(QObject* root) {
+    QStringList nameless;
+    CollectNameless(Iface(root), QString(), nameless);
+    return nameless;
+}
+
+class AccessibilityTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetReaderListening(true);
+        QAccessible::installUpdateHandler(RecordEvent);
+        seenEvents.clear();
+    }
+    void TearDown() override {
+        QAccessible::installUpdateHandler(nullptr);
+        if (window) window->hide();
+        SetReaderListening(false);
+    }
+
+    void Open() {
+        window = std::make_unique<Form1>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    template <typename T = QWidget>
+    T* Child(const char* name) const {
+        T* child = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QPlainTextEdit* Console() const { return Child<QPlainTextEdit>("Text1"); }
+    void Type(const QString& text) const { QTest::keyClicks(Console(), text); }
+    void Enter() const { QTest::keyClick(Console(), Qt::Key_Return); }
+
+    // What the window asked screen readers to speak, in order.
+    QStringList Announcements() const {
+        QStringList spoken;
+        const QObject* notification = window->findChild<QObject*>(QStringLiteral("ResultNotification"));
+        for (const SeenEvent& seen : seenEvents) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            if (seen.type == QAccessible::Announcement) spoken << seen.text;
+#else
+            if (seen.type == QAccessible::ObjectShow && seen.object == notification) spoken << seen.text;
+#endif
+        }
+        return spoken;
+    }
+
+    std::unique_ptr<Form1> window;
+};
+
+TEST_F(AccessibilityTest, TheCalculatorsControlsHaveRolesNamesAndDescriptions) {
+    Open();
+    struct Expected {
+        const char* object;
+        QAccessible::Role role;
+        const char* name;
+        const char* description;
+    };
+    for (const Expected& e : {
+             Expected{"Text1", QAccessible::EditableText, "数式画面", "1 行に 1 つの式を書き、Enter で計算します"},
+             Expected{"Image1", QAccessible::Separator, "分割バー", "ドラッグすると変数画面の高さが変わります"},
+             Expected{"List1", QAccessible::List, "変数画面",
+                      "変数とその値。Menu キーか Shift+F10 でコピーのメニューを開きます"},
+             Expected{"StatusBar1", QAccessible::StatusBar, "ステータスバー", ""},
+             Expected{"StatusText", QAccessible::StaticText, "直前の計算なし", "直前の計算"},
+             Expected{"ErrorField", QAccessible::StaticText, "エラーなし", "エラー"},
+             Expected{"ResultNotification", QAccessible::Notification, "計算結果", ""},
+         }) {
+        SCOPED_TRACE(e.object);
+        QAccessibleInterface* iface = Iface(Child(e.object));
+        EXPECT_EQ(iface->role(), e.role);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(e.name));
+        EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(e.description));
+    }
+    EXPECT_EQ(NamelessNodes(window.get()), QStringList());
+    EXPECT_EQ(NamelessNodes(Child<QMenu>("mnEdit")), QStringList());
+}
+
+TEST_F(AccessibilityTest, TheStatusFieldsAreReadByTheirTexts) {
+    Open();
+    Type("1/0+5");
+    Enter();
+    EXPECT_EQ(NameOf(Child("StatusText")), QStringLiteral("1/0+5 = 5"));
+    EXPECT_EQ(NameOf(Child("ErrorField")), QStringLiteral("０で除算しました"));
+    Type("2");
+    Enter();
+    EXPECT_EQ(NameOf(Child("ErrorField")), QStringLiteral("エラーなし"));
+}
+
+TEST_F(AccessibilityTest, ListRowsAreReadAsTheyShowAndTheEmptyLastRowHasAName) {
+    Open();
+    Type("x=5");
+    Enter();
+    QStringList rows;
+    QAccessibleInterface* list = Iface(Child("List1"));
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* row = list->child(i);
+        if (row && row->role() == QAccessible::ListItem) rows << row->text(QAccessible::Name);
+    }
+    EXPECT_EQ(rows, QStringList({"pi = 3.1415926535", "e = 2.718281828", "x = 5", "空の行"}));
+}
+
+TEST_F(AccessibilityTest, ThePanelToggleIsACheckBoxCheckedOrNot) {
+    Open();
+    QMenu* config = Child<QMenu>("config");
+    QAction* viewHensu = Child<QAction>("viewHensu");
+    QAccessibleInterface* menu = Iface(config);
+    ASSERT_EQ(menu->childCount(), 3);
+
+    QAccessibleInterface* toggle = menu->child(0);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->object(), viewHensu);
+    EXPECT_EQ(toggle->role(), QAccessible::CheckBox);
+    EXPECT_EQ(toggle->text(QAccessible::Name), QStringLiteral("変数表示(C)"));
+    EXPECT_TRUE(toggle->state().checkable);
+    EXPECT_FALSE(toggle->state().checked);
+    EXPECT_EQ(menu->indexOfChild(toggle), 0);  // a reader that cannot place an item in its menu skips it
+    EXPECT_EQ(toggle->parent(), menu);
+
+    toggle->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(viewHensu->isChecked());
+    EXPECT_TRUE(Child("List1")->isVisible());
+    EXPECT_TRUE(toggle->state().checked);
+
+    EXPECT_EQ(menu->child(1)->role(), QAccessible::Separator);
+    EXPECT_EQ(menu->child(2)->role(), QAccessible::MenuItem);
+    EXPECT_EQ(menu->child(2)->text(QAccessible::Name), QStringLiteral("オプション(O)"));
+    EXPECT_EQ(menu->indexOfChild(menu->child(2)), 2);
+}
+
+TEST_F(AccessibilityTest, EachEnterAnnouncesTheResultAndTheErrorOnce) {
+    Open();
+    Type("1/0+5");
+    Enter();
+    const QString divided = QStringLiteral("1/0+5 = 5\u3000０で除算しました");
+    EXPECT_EQ(Announcements(), QStringList({divided}));
+
+    Enter();  // the same statement again: nothing in the window changes, and it is heard again
+    EXPECT_EQ(Announcements(), QStringList({divided, divided}));
+
+    Type("2*3");
+    Enter();
+    EXPECT_EQ(Announcements(), QStringList({divided, divided, "2*3 = 6"}));
+
+    QTest::keyClick(Console(), Qt::Key_Escape);
+    Type("cls");
+    Enter();  // clears, and evaluates nothing
+    EXPECT_EQ(Announcements().size(), 3);
+}
+
+TEST_F(AccessibilityTest, NothingIsAnnouncedWhileNoScreenReaderListens) {
+    SetReaderListening(false);
+    Open();
+    Type("1+2");
+    Enter();
+    SetReaderListening(true);
+    EXPECT_EQ(Announcements(), QStringList());
+    EXPECT_FALSE(Child("ResultNotification")->isVisible());
+}
+
+TEST_F(AccessibilityTest, TheListsPopUpOpensFromTheKeyboardOnTheSelectedRow) {
+    ProgramSettings = DefaultSettings();
+    Open();
+    Child<QAction>("viewHensu")->trigger();
+    auto* list = Child<QListView>("List1");
+    QMenu* popup = Child<QMenu>("mnEdit");
+    QAction* copy = Child<QAction>("mnCopy");
+    list->setFocus();
+
+    struct PopupKey {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const PopupKey& k : {PopupKey{Qt::Key_Menu, Qt::NoModifier}, PopupKey{Qt::Key_F10, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+        list->selectionModel()->clearSelection();
+        QTest::keyClick(list, k.key, k.modifiers);
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_FALSE(copy->isEnabled());  // no row selected
+        popup->hide();
+
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QTest::keyClick(list, k.key, k.modifiers);
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_TRUE(copy->isEnabled());
+        EXPECT_EQ(popup->activeAction(), copy);
+        const QRect row = list->visualRect(list->currentIndex());
+        EXPECT_EQ(popup->pos(), list->viewport()->mapToGlobal(row.bottomLeft()));
+        popup->activeAction()->trigger();
+        popup->hide();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("e "));
+    }
+
+    QTest::keyClick(list, Qt::Key_F10);  // F10 alone is no pop-up key
+    EXPECT_FALSE(popup->isVisible());
+}
+
+class DialogAccessibilityTest : public AccessibilityTest {
+protected:
+    void SetUp() override {
+        AccessibilityTest::SetUp();
+        ProgramSettings = DefaultSettings();
+        ProgramSettings.WindowColor1 = int64_t{0x0000FF};  // red
+    }
+    void TearDown() override {
+        delete dialog;
+        AccessibilityTest::TearDown();
+    }
+    template <typename T = QWidget>
+    T* Find(const char* name) const {
+        T* widget = dialog->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QPointer<QDialog> dialog;
+};
+
+TEST_F(DialogAccessibilityTest, TheOptionsControlsAreToldApartAndTheSwatchesSayTheirColour) {
+    auto* options = new Form2();
+    dialog = options;
+    dialog->show();
+    struct Expected {
+        const char* object;
+        QAccessible::Role role;
+        const char* name;
+    };
+    for (const Expected& e : {
+             Expected{"Picture1", QAccessible::ColorChooser, "数式画面の画面色：赤 255、緑 0、青 0"},
+             Expected{"Picture2", QAccessible::ColorChooser, "数式画面の文字色：赤 0、緑 0、青 0"},
+             Expected{"Picture3", QAccessible::ColorChooser, "変数画面の画面色：赤 255、緑 255、青 255"},
+             Expected{"Picture4", QAccessible::ColorChooser, "変数画面の文字色：赤 0、緑 0、青 0"},
+             Expected{"Text1", QAccessible::EditableText, "数式画面の文字サイズ"},
+             Expected{"Text2", QAccessible::EditableText, "変数画面の文字サイズ"},
+         }) {
+        SCOPED_TRACE(e.object);
+        QAccessibleInterface* iface = Iface(Find(e.object));
+        EXPECT_EQ(iface->role(), e.role);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(e.name));
+    }
+    const QWidget* spinner = Find("UpDown2");
+    EXPECT_EQ(NameOf(spinner->findChild<QWidget*>("Up")), QStringLiteral("変数画面の文字サイズを 1 増やす"));
+    EXPECT_EQ(NameOf(spinner->findChild<QWidget*>("Down")), QStringLiteral("変数画面の文字サイズを 1 減らす"));
+    EXPECT_EQ(NamelessNodes(dialog), QStringList());
+
+    // A picked colour is read at once, and readers are told the name changed.
+    options->pickColour = [](const QColor&) { return QColor(0x12, 0x34, 0x56); };
+    seenEvents.clear();
+    QTest::mouseClick(Find<QPushButton>("Command6"), Qt::LeftButton);
+    EXPECT_EQ(NameOf(Find("Picture4")), QStringLiteral("変数画面の文字色：赤 18、緑 52、青 86"));
+    const bool told = std::any_of(seenEvents.begin(), seenEvents.end(), [&](const SeenEvent& seen) {
+        return seen.type == QAccessible::NameChanged && seen.object == Find("Picture4");
+    });
+    EXPECT_TRUE(told);
+}
+
+TEST_F(DialogAccessibilityTest, TheAboutBoxCarriesItsTextsAndNamesItsIcon) {
+    dialog = new Form3();
+    dialog->show();
+    EXPECT_EQ(NameOf(dialog), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(DescriptionOf(dialog), QStringLiteral("Korvane ver1.1\u3000本ソフトは無保証です"));
+    QAccessibleInterface* icon = Iface(Find("Picture1"));
+    EXPECT_EQ(icon->role(), QAccessible::Graphic);
+    EXPECT_EQ(icon->text(QAccessible::Name), QStringLiteral("Korvane のアイコン"));
+    EXPECT_EQ(NamelessNodes(dialog), QStringList());
+}
+
+}  // namespace
