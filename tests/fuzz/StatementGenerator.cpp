@@ -127,10 +127,7 @@ void Disturb(ByteReader& bytes, std::string& out, size_t start) {
     else out.insert(at, bytes.PickOf(OddTexts));
 }
 
-constexpr size_t PieceCounts[] = {1, 1, 1, 2, 2, 3};
-
-}  // namespace
-
+// An expression, now and then assigned to one name or two, or begun with a unary minus.
 void AppendStatement(ByteReader& bytes, std::string& out) {
     const size_t start = out.size();
     switch (bytes.Pick(8)) {
@@ -152,6 +149,10 @@ void AppendStatement(ByteReader& bytes, std::string& out) {
     AppendExpression(bytes, out, 0);
     Disturb(bytes, out, start);
 }
+
+constexpr size_t PieceCounts[] = {1, 1, 1, 2, 2, 3};
+
+}  // namespace
 
 std::string GenerateLine(ByteReader& bytes) {
     std::string line;

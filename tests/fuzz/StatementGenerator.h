@@ -6,8 +6,5 @@
 
 #include "ByteReader.h"
 
-// One statement without ":".
-void AppendStatement(ByteReader& bytes, std::string& out);
-
 // A line as the console passes it on: one to three statements joined by ":", now and then an empty one.
 std::string GenerateLine(ByteReader& bytes);
