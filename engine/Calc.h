@@ -6,10 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Program.h"
@@ -62,12 +60,9 @@ private:
         Program Compiled;
         std::vector<std::string> Spellings;  // statements as given that normalise to Key, in CacheSpellings
     };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
 
     double CalculateStatement(std::string_view buf);
+    double OutOfMemory();
 
     // Normalisation; false when the parentheses do not pair up.
     static void ReplaceAll(std::string& text, std::string_view search, char replacement);
@@ -86,11 +81,10 @@ private:
     double ApplyFunction(int32_t code, double x);
 
     // Compiled-statement cache
-    int64_t FindCachedQueue(std::string_view key) const;  // the entry's serial, or -1
-    int64_t FindCachedSpelling(std::string_view statement) const;
-    void RememberSpelling(std::string_view statement, int64_t serial);
+    CacheEntry* FindCachedQueue(std::string_view key) const { return CacheKeys.Find(key); }
+    void RememberSpelling(std::string_view statement, CacheEntry& entry);
     void StoreCachedQueue(const std::string& key, std::string_view statement);
-    double RunCached(int64_t serial);
+    double RunCached(const CacheEntry& entry);
     double Run(const Program& program, const TokenQueue& queue);
     void ForgetCache();
 
@@ -105,11 +99,10 @@ private:
     TokenQueue InfixQueue;
     TokenQueue PostfixQueue;
     // The postfix queue last run and the statement its texts point into: the ones just compiled, or those
-    // of the cache entry with the serial RunSerial, which are not copied to run them.
-    int64_t RunSerial = -1;
-    const CacheEntry& RunEntry() const { return CacheEntries[static_cast<size_t>(RunSerial - CacheFirstSerial)]; }
-    const TokenQueue& RunQueue() const { return RunSerial < 0 ? PostfixQueue : RunEntry().Queue; }
-    const std::string& RunSource() const { return RunSerial < 0 ? Statements[RunStatement] : RunEntry().Key; }
+    // of the cache entry RunEntry, which are not copied to run them.
+    const CacheEntry* RunEntry = nullptr;
+    const TokenQueue& RunQueue() const { return RunEntry ? RunEntry->Queue : PostfixQueue; }
+    const std::string& RunSource() const { return RunEntry ? RunEntry->Key : Statements[RunStatement]; }
     Program CompiledProgram;  // what the last compiled statement runs
     int32_t FunctionCount = 0;
     std::array<int32_t, 21> FunctionStart{};
@@ -123,12 +116,12 @@ private:
     int32_t VarCount = 0;
     std::vector<uint64_t> VarIndex;
 
-    // Cache entries, oldest first; CacheIndex maps a key to its entry's serial number, CacheSpellings a
-    // statement as it was given, before normalising, to the serial of the entry it normalises to.
+    // Cache entries, oldest first, in a deque so that they stay where they are while others come and
+    // go; CacheKeys finds an entry by its key, CacheSpellings by a statement as it was given, before
+    // normalising.
     std::deque<CacheEntry> CacheEntries;
-    std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>> CacheIndex;
-    SpellingIndex CacheSpellings;
-    int64_t CacheFirstSerial = 0;
+    SpellingIndex<CacheEntry> CacheKeys;
+    SpellingIndex<CacheEntry> CacheSpellings;
     int32_t CacheSize_ = 0;
 
     std::string_view TextOf(const Token& token) const {

@@ -1,120 +1,145 @@
 #pragma once
-// Statements as they were given, each with the serial of the cache entry it normalises to. Finding one
-// costs a hash of its text, a probe or two in a power-of-two table and one comparison: far less than
+// Texts, each with the cache entry it leads to. Finding one costs a hash of its text (a multiply or two
+// for a short statement), a probe or two in a power-of-two table and one comparison: far less than
 // normalising the text and a general hash map.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+template <typename Entry>
 class SpellingIndex {
 public:
-    // The serial of the text, or -1.
-    int64_t Find(std::string_view text) const {
-        if (places_.empty()) return -1;
+    // The entry of the text, or nullptr.
+    Entry* Find(std::string_view text) const {
+        if (places_.empty()) return nullptr;
         const uint64_t hash = HashOf(text);
         const size_t mask = places_.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             const Place& place = places_[at];
-            if (place.Serial == Free) return -1;
-            if (place.Hash == hash && place.Serial != Erased && place.Text == text) return place.Serial;
+            if (!place.Value) return nullptr;
+            if (place.Hash == hash && SameText(place.Text, text)) return place.Value;
         }
     }
 
-    // The text must not be in the index yet.
-    void Insert(std::string_view text, int64_t serial) {
-        if ((used_ + 1) * 2 > places_.size()) Rebuild(live_ + 1 > places_.size() / 4 ? places_.size() * 2 : places_.size());
+    // The text must not be in the index yet; the entry must stay where it is while the text is here.
+    void Insert(std::string_view text, Entry* entry) {
+        std::string copy(text);  // everything that allocates comes first: out of memory changes nothing
+        if ((live_ + 1) * 2 > places_.size()) Rebuild(places_.empty() ? 16 : places_.size() * 2);
         const uint64_t hash = HashOf(text);
-        Place& place = places_[FreePlace(hash)];
-        place = Place{hash, serial, std::string(text)};
-        ++used_;
+        places_[FreePlace(hash)] = Place{hash, entry, std::move(copy)};
         ++live_;
     }
 
+    // Linear probing lets a removal move the places probed past it back, so that no place is ever
+    // left marked as removed and a look-up stops at the first free place.
     void Erase(std::string_view text) {
         if (places_.empty()) return;
         const uint64_t hash = HashOf(text);
         const size_t mask = places_.size() - 1;
-        for (size_t at = hash & mask; places_[at].Serial != Free; at = (at + 1) & mask) {
-            Place& place = places_[at];
-            if (place.Hash == hash && place.Serial != Erased && place.Text == text) {
-                place.Serial = Erased;  // stays occupied, so the texts probed past it are still found
-                place.Text = std::string();
-                --live_;
-                return;
-            }
+        size_t hole = hash & mask;
+        while (places_[hole].Value && !(places_[hole].Hash == hash && SameText(places_[hole].Text, text))) {
+            hole = (hole + 1) & mask;
         }
+        if (!places_[hole].Value) return;
+        for (size_t at = (hole + 1) & mask; places_[at].Value; at = (at + 1) & mask) {
+            const size_t home = places_[at].Hash & mask;
+            // The place at `at` may move into the hole unless its home lies cyclically after the hole.
+            const bool stays = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+            if (stays) continue;
+            places_[hole] = std::move(places_[at]);
+            hole = at;
+        }
+        places_[hole] = Place{};
+        --live_;
     }
 
     void Clear() {
         places_.clear();
-        used_ = live_ = 0;
+        live_ = 0;
+    }
+
+    // 16 bytes at a time through one 64-by-64-bit product folded to 64 bits; a statement of up to 16
+    // bytes is read as at most four overlapping words, never byte by byte, and costs one product.
+    static uint64_t HashOf(std::string_view text) {
+        const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t size = text.size();
+        constexpr uint64_t K0 = 0xa0761d6478bd642fu, K1 = 0xe7037ed1a0b428dbu, K2 = 0x8ebc6af09c88c6e3u;
+        uint64_t seed = K0 ^ size;
+        uint64_t a = 0, b = 0;
+        if (size <= 16) {
+            if (size >= 4) {
+                const size_t middle = (size >> 3) << 2;
+                a = Load4(data) << 32 | Load4(data + middle);
+                b = Load4(data + size - 4) << 32 | Load4(data + size - 4 - middle);
+            } else if (size > 0) {
+                a = uint64_t{data[0]} << 16 | uint64_t{data[size >> 1]} << 8 | data[size - 1];
+            }
+        } else {
+            size_t at = 0;
+            for (; size - at > 16; at += 16) seed = Fold(Load8(data + at) ^ K1, Load8(data + at + 8) ^ seed);
+            a = Load8(data + size - 16);
+            b = Load8(data + size - 8);
+        }
+        return Fold(a ^ K1, b ^ seed ^ K2);
     }
 
 private:
-    static constexpr int64_t Free = -1;
-    static constexpr int64_t Erased = -2;
-
     struct Place {
         uint64_t Hash = 0;
-        int64_t Serial = Free;
+        Entry* Value = nullptr;  // nullptr for a free place
         std::string Text;
     };
 
-    // Eight bytes at a time; the last few read as whole words that may overlap, never byte by byte
-    // through memory, which would stall the load that follows.
-    static uint64_t HashOf(std::string_view text) {
-        const char* const data = text.data();
+    static uint64_t Load8(const unsigned char* p) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
+    }
+    static uint64_t Load4(const unsigned char* p) {
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word;
+    }
+    static uint64_t Fold(uint64_t a, uint64_t b) {
+        __extension__ using Wide = unsigned __int128;
+        const Wide product = static_cast<Wide>(a) * b;
+        return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+    }
+    // Short texts compare as overlapping words, without a call.
+    static bool SameText(const std::string& stored, std::string_view text) {
         const size_t size = text.size();
-        const auto load = [data](size_t at, size_t bytes) {
-            uint64_t word = 0;
-            if (bytes == 8) std::memcpy(&word, data + at, 8);
-            else {
-                uint32_t half;
-                std::memcpy(&half, data + at, 4);
-                word = half;
-            }
-            return word;
-        };
-        uint64_t hash = size * 0x9E3779B97F4A7C15u;
-        const auto mix = [&hash](uint64_t word) {
-            hash = (hash ^ word) * 0xBF58476D1CE4E5B9u;
-            hash ^= hash >> 31;
-        };
-        size_t at = 0;
-        for (; at + 8 <= size; at += 8) mix(load(at, 8));
-        const size_t rest = size - at;
-        if (size >= 8 && rest > 0) {
-            mix(load(size - 8, 8));
-        } else if (rest >= 4) {
-            mix(load(at, 4) << 32 | load(size - 4, 4));
-        } else if (rest > 0) {
-            const auto byte = [data](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(data[i])); };
-            mix(byte(at) << 16 | byte(at + rest / 2) << 8 | byte(size - 1));
+        if (stored.size() != size) return false;
+        const auto* const x = reinterpret_cast<const unsigned char*>(stored.data());
+        const auto* const y = reinterpret_cast<const unsigned char*>(text.data());
+        if (size > 16) return std::memcmp(x, y, size) == 0;
+        if (size >= 8) return ((Load8(x) ^ Load8(y)) | (Load8(x + size - 8) ^ Load8(y + size - 8))) == 0;
+        if (size >= 4) return ((Load4(x) ^ Load4(y)) | (Load4(x + size - 4) ^ Load4(y + size - 4))) == 0;
+        for (size_t i = 0; i < size; ++i) {
+            if (x[i] != y[i]) return false;
         }
-        return hash * 0x94D049BB133111EBu;
+        return true;
     }
 
     size_t FreePlace(uint64_t hash) const {
         const size_t mask = places_.size() - 1;
         size_t at = hash & mask;
-        while (places_[at].Serial != Free) at = (at + 1) & mask;
+        while (places_[at].Value) at = (at + 1) & mask;
         return at;
     }
 
-    // Drops the erased places; the new table is built aside, so running out of memory changes nothing.
+    // The new table is built aside, so running out of memory changes nothing.
     void Rebuild(size_t size) {
-        std::vector<Place> rebuilt(size < 16 ? 16 : size);
+        std::vector<Place> rebuilt(size);
         std::swap(places_, rebuilt);
         for (Place& place : rebuilt) {
-            if (place.Serial >= 0) places_[FreePlace(place.Hash)] = std::move(place);
+            if (place.Value) places_[FreePlace(place.Hash)] = std::move(place);
         }
-        used_ = live_;
     }
 
     std::vector<Place> places_;
-    size_t used_ = 0;  // places that are not free, erased ones included
     size_t live_ = 0;
 };

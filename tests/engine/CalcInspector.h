@@ -51,5 +51,5 @@ struct CalcInspector {
     }
     static const std::array<int32_t, 21>& FunctionStart(const Calc& calc) { return calc.FunctionStart; }
     static size_t CachedEntries(const Calc& calc) { return calc.CacheEntries.size(); }
-    static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) >= 0; }
+    static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }
 };
