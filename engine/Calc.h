@@ -72,7 +72,9 @@ private:
     // The stages of a statement; each leaves its failure in ErrorMessage_. RunProgram is false when the
     // statement has to run step by step instead.
     void Tokenize(const std::string& s, TokenQueue& infix);
-    void ResolveName(Token& token);  // ToPostfix resolves every name of the statement, in order
+    // A name's function number or variable slot, any other token's code. ToPostfix resolves every name
+    // of the statement, in order.
+    int32_t ResolvedCode(const Token& token);
     void ToPostfix(TokenQueue& infix, TokenQueue& postfix);
     void CompileProgram(const TokenQueue& postfix, Program& program);
     bool RunProgram(const Program& program, double& value);
@@ -90,6 +92,7 @@ private:
 
     std::string_view FunctionName(int32_t code) const;
     int32_t SlotOf(std::string_view lowerCaseName);
+    [[gnu::noinline]] int32_t NewSlot(std::string_view lowerCaseName, size_t hash, size_t place);
 
     std::string ErrorMessage_;
     // Normalised statements: the one whose queues were last compiled, which the tokens' texts point into,
@@ -136,9 +139,11 @@ private:
     std::vector<double> StackValues;  // the step-by-step evaluator's values and slots
     std::vector<int32_t> StackSlots;
     std::vector<double> ProgramStack;
-    struct CompiledValue {
-        int32_t Slot;   // the variable it is, or 0
-        bool Known;     // a number pushed by the last instruction
+    // One word, so that it is always written and read whole: a value written in parts and read back at
+    // once waits for the parts to land.
+    enum CompiledValue : int32_t {
+        ComputedValue = 0,  // neither a variable nor known
+        KnownNumber = -1,   // a number pushed by the last instruction; any value above 0 is a variable's slot
     };
     std::vector<CompiledValue> CompileStack;
 };

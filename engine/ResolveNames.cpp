@@ -54,10 +54,8 @@ int32_t FunctionNumber(std::string_view name) {
 
 }  // namespace
 
-void Calc::ResolveName(Token& token) {
-    if (token.Kind == KindIdentifier) {
-        token.Code = SlotOf(TextOf(token));  // statements are lower-cased already
-    } else if (token.Kind == KindFunction) {
-        token.Code = FunctionNumber(TextOf(token));
-    }
+int32_t Calc::ResolvedCode(const Token& token) {
+    if (token.Kind == KindIdentifier) return SlotOf(TextOf(token));  // statements are lower-cased already
+    if (token.Kind == KindFunction) return FunctionNumber(TextOf(token));
+    return token.Code;
 }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "SameText.h"
+
 template <typename Entry>
 class SpellingIndex {
 public:
@@ -109,21 +111,6 @@ private:
         const Wide product = static_cast<Wide>(a) * b;
         return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
     }
-    // Short texts compare as overlapping words, without a call.
-    static bool SameText(const std::string& stored, std::string_view text) {
-        const size_t size = text.size();
-        if (stored.size() != size) return false;
-        const auto* const x = reinterpret_cast<const unsigned char*>(stored.data());
-        const auto* const y = reinterpret_cast<const unsigned char*>(text.data());
-        if (size > 16) return std::memcmp(x, y, size) == 0;
-        if (size >= 8) return ((Load8(x) ^ Load8(y)) | (Load8(x + size - 8) ^ Load8(y + size - 8))) == 0;
-        if (size >= 4) return ((Load4(x) ^ Load4(y)) | (Load4(x + size - 4) ^ Load4(y + size - 4))) == 0;
-        for (size_t i = 0; i < size; ++i) {
-            if (x[i] != y[i]) return false;
-        }
-        return true;
-    }
-
     size_t FreePlace(uint64_t hash) const {
         const size_t mask = places_.size() - 1;
         size_t at = hash & mask;

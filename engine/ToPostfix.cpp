@@ -34,7 +34,8 @@ bool ParseNumber(std::string_view text, double& value) {
     if (plain && digitCount > 0) {
         static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const double magnitude = static_cast<double>(digits) / PowersOfTen[fractionDigits > 0 ? fractionDigits : 0];
+        double magnitude = static_cast<double>(digits);
+        if (fractionDigits > 0) magnitude /= PowersOfTen[fractionDigits];  // a whole number needs no division
         value = negative ? -magnitude : magnitude;
         return true;
     }
@@ -82,7 +83,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             double value = 0.0;
             if (!ParseNumber(text, value)) {
                 // Every name of the statement still becomes a variable, as if names came before numbers.
-                for (int32_t j = i + 1; j < count; ++j) ResolveName(tokens[j]);
+                for (int32_t j = i + 1; j < count; ++j) tokens[j].Code = ResolvedCode(tokens[j]);
                 finish();
                 ErrorMessage_ = "数値の形式が正しくありません「 " + std::string(text) + " 」";
                 return;
@@ -92,15 +93,21 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             settleUnaryMinus();
             break;
         }
-        case KindIdentifier:
-            ResolveName(t);
-            *out++ = t;
+        // The token is copied before its code is written, never read back whole just after a part of it
+        // was written, which would stall the copy until the write is done.
+        case KindIdentifier: {
+            const int32_t code = SlotOf(TextOf(t));  // statements are lower-cased already
+            *out = t;
+            out++->Code = t.Code = code;
             settleUnaryMinus();
             break;
-        case KindFunction:
-            ResolveName(t);
-            *top++ = t;
+        }
+        case KindFunction: {
+            const int32_t code = ResolvedCode(t);
+            *top = t;
+            top++->Code = t.Code = code;
             break;
+        }
         case KindOpenParen:
             *top++ = t;
             break;

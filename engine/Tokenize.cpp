@@ -34,14 +34,21 @@ int32_t ClassOf(char c) { return CharacterClasses[static_cast<unsigned char>(c)]
 
 void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
     std::vector<Token>& tokens = infix.Tokens;
+    // Kept in locals: the compiler cannot tell that writing a token leaves the vector itself alone.
+    Token* first = tokens.data();
+    size_t room = tokens.size();
     int32_t count = 0;
     // The first name followed by what neither a variable nor a function can be followed by; reported
     // only when every character of the statement could be read.
     int32_t unclearName = -1;
     int32_t previous = KindNone;  // the kind of the token emitted last
     const auto emit = [&](int32_t kind, int32_t code, size_t start, size_t end) {
-        if (static_cast<size_t>(count) == tokens.size()) tokens.resize(tokens.size() * 2 + 16);
-        Token* const token = tokens.data() + count;
+        if (static_cast<size_t>(count) == room) {
+            tokens.resize(room * 2 + 16);
+            first = tokens.data();
+            room = tokens.size();
+        }
+        Token* const token = first + count;
         if (previous == KindIdentifier) {
             if (kind == KindOpenParen) {
                 token[-1].Kind = KindFunction;
