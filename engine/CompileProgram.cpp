@@ -66,15 +66,17 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
                 code.push_back(Instruction{0.0, OpAssign, left});
                 return finish(true);  // an assignment ends the statement
             }
+            const OperatorRule* rule = RuleOfCode(token.Code);
             if (left == KnownNumber && right == KnownNumber) {
-                const double value = ApplyOperator(token.Code, code[code.size() - 2].Value, code.back().Value);
+                const double a = code[code.size() - 2].Value, b = code.back().Value;
+                // An operator with arithmetic of its own fails exactly when that gives no finite number.
+                const double value = rule && rule->Compute ? rule->Compute(a, b) : ApplyOperator(token.Code, a, b);
                 if (foldable(value)) {
                     code.pop_back();
                     code.back().Value = value;
                     break;
                 }
             }
-            const OperatorRule* rule = RuleOfCode(token.Code);
             const int32_t op = rule ? rule->Instruction : OpOperator;
             if (op == OpOperator) {
                 code.push_back(Instruction{0.0, OpOperator, token.Code});
