@@ -56,15 +56,27 @@ bool ParseNumber(std::string_view text, double& value) {
 }  // namespace
 
 void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
-    // Neither the queue nor the operator stack can hold more tokens than the infix queue has.
+    // The queue cannot hold more tokens than the infix queue has. The operator stack mostly stays
+    // shallow, so it grows as it fills, rather than taking room for every token of a long statement.
     const int32_t count = infix.Count;
     const size_t room = static_cast<size_t>(count) + 1;
     if (postfix.Tokens.size() < room) postfix.Tokens.resize(room);
-    if (OperatorStack.Tokens.size() < room) OperatorStack.Tokens.resize(room);
+    if (OperatorStack.Tokens.empty()) OperatorStack.Tokens.resize(16);
     Token* const tokens = infix.Tokens.data();
     Token* out = postfix.Tokens.data();
-    Token* const stackBottom = OperatorStack.Tokens.data();
+    Token* stackBottom = OperatorStack.Tokens.data();
+    Token* stackEnd = stackBottom + OperatorStack.Tokens.size();
     Token* top = stackBottom;  // one past the top of the operator stack
+    const auto push = [&](const Token& t) {
+        if (top == stackEnd) {
+            const size_t depth = static_cast<size_t>(top - stackBottom);
+            OperatorStack.Tokens.resize(depth * 2);
+            stackBottom = OperatorStack.Tokens.data();
+            stackEnd = stackBottom + OperatorStack.Tokens.size();
+            top = stackBottom + depth;
+        }
+        *top++ = t;
+    };
     const auto finish = [&] {
         postfix.Count = static_cast<int32_t>(out - postfix.Tokens.data());
         OperatorStack.Count = static_cast<int32_t>(top - stackBottom);
@@ -104,12 +116,12 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
         }
         case KindFunction: {
             const int32_t code = ResolvedCode(t);
-            *top = t;
-            top++->Code = t.Code = code;
+            push(t);
+            top[-1].Code = t.Code = code;
             break;
         }
         case KindOpenParen:
-            *top++ = t;
+            push(t);
             break;
         case KindUnaryMinus:
             if (i < count - 1 && tokens[i + 1].Kind == KindNumber) {
@@ -118,7 +130,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
                 next.TextStart = t.TextStart;
                 next.TextLength += t.TextLength;
             } else {
-                *top++ = t;
+                push(t);
             }
             break;
         case KindOperator: {
@@ -127,7 +139,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             while (top != stackBottom && top[-1].Kind == KindOperator && GroupOf(top[-1].Code) <= group) {
                 *out++ = *--top;
             }
-            *top++ = t;
+            push(t);
             break;
         }
         case KindCloseParen: {
