@@ -1,7 +1,7 @@
 #pragma once
-// Texts, each with the cache entry it leads to. Finding one costs a hash of its text (a multiply or two
-// for a short statement), a probe or two in a power-of-two table and one comparison: far less than
-// normalising the text and a general hash map.
+// Texts, each with the cache entry it leads to. Finding one costs a hash of its text (one multiply for
+// a short statement), a probe or two in a power-of-two table and a comparison of three words: far less
+// than normalising the text and a general hash map.
 
 #include <cstdint>
 #include <cstring>
@@ -17,13 +17,12 @@ class SpellingIndex {
 public:
     // The entry of the text, or nullptr.
     Entry* Find(std::string_view text) const {
-        if (places_.empty()) return nullptr;
-        const uint64_t hash = HashOf(text);
-        const size_t mask = places_.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        if (live_ == 0) return nullptr;
+        const Words words = WordsOf(text);
+        for (size_t at = HashOf(words) & mask_;; at = (at + 1) & mask_) {
             const Place& place = places_[at];
             if (!place.Value) return nullptr;
-            if (place.Hash == hash && SameText(place.Text, text)) return place.Value;
+            if (Matches(place, words, text)) return place.Value;
         }
     }
 
@@ -31,24 +30,21 @@ public:
     void Insert(std::string_view text, Entry* entry) {
         std::string copy(text);  // everything that allocates comes first: out of memory changes nothing
         if ((live_ + 1) * 2 > places_.size()) Rebuild(places_.empty() ? 16 : places_.size() * 2);
-        const uint64_t hash = HashOf(text);
-        places_[FreePlace(hash)] = Place{hash, entry, std::move(copy)};
+        const Words words = WordsOf(text);
+        places_[FreePlace(HashOf(words))] = Place{words, entry, std::move(copy)};
         ++live_;
     }
 
     // Linear probing lets a removal move the places probed past it back, so that no place is ever
     // left marked as removed and a look-up stops at the first free place.
     void Erase(std::string_view text) {
-        if (places_.empty()) return;
-        const uint64_t hash = HashOf(text);
-        const size_t mask = places_.size() - 1;
-        size_t hole = hash & mask;
-        while (places_[hole].Value && !(places_[hole].Hash == hash && SameText(places_[hole].Text, text))) {
-            hole = (hole + 1) & mask;
-        }
+        if (live_ == 0) return;
+        const Words words = WordsOf(text);
+        size_t hole = HashOf(words) & mask_;
+        while (places_[hole].Value && !Matches(places_[hole], words, text)) hole = (hole + 1) & mask_;
         if (!places_[hole].Value) return;
-        for (size_t at = (hole + 1) & mask; places_[at].Value; at = (at + 1) & mask) {
-            const size_t home = places_[at].Hash & mask;
+        for (size_t at = (hole + 1) & mask_; places_[at].Value; at = (at + 1) & mask_) {
+            const size_t home = HashOf(places_[at].Key) & mask_;
             // The place at `at` may move into the hole unless its home lies cyclically after the hole.
             const bool stays = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
             if (stays) continue;
@@ -61,40 +57,54 @@ public:
 
     void Clear() {
         places_.clear();
+        mask_ = 0;
         live_ = 0;
     }
 
-    // 16 bytes at a time through one 64-by-64-bit product folded to 64 bits; a statement of up to 16
-    // bytes is read as at most four overlapping words, never byte by byte, and costs one product.
-    static uint64_t HashOf(std::string_view text) {
-        const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
-        const size_t size = text.size();
-        constexpr uint64_t K0 = 0xa0761d6478bd642fu, K1 = 0xe7037ed1a0b428dbu, K2 = 0x8ebc6af09c88c6e3u;
-        uint64_t seed = K0 ^ size;
-        uint64_t a = 0, b = 0;
-        if (size <= 16) {
-            if (size >= 4) {
-                const size_t middle = (size >> 3) << 2;
-                a = Load4(data) << 32 | Load4(data + middle);
-                b = Load4(data + size - 4) << 32 | Load4(data + size - 4 - middle);
-            } else if (size > 0) {
-                a = uint64_t{data[0]} << 16 | uint64_t{data[size >> 1]} << 8 | data[size - 1];
-            }
-        } else {
-            size_t at = 0;
-            for (; size - at > 16; at += 16) seed = Fold(Load8(data + at) ^ K1, Load8(data + at + 8) ^ seed);
-            a = Load8(data + size - 16);
-            b = Load8(data + size - 8);
-        }
-        return Fold(a ^ K1, b ^ seed ^ K2);
-    }
-
 private:
+    // A text up to 16 bytes long is exactly its length and two words read from it as at most four
+    // overlapping pieces (never byte by byte); a longer one also has its bytes mixed in 16 at a time,
+    // and is compared in full.
+    struct Words {
+        uint64_t A = 0, B = 0, Size = 0;
+    };
+
     struct Place {
-        uint64_t Hash = 0;
+        Words Key;
         Entry* Value = nullptr;  // nullptr for a free place
         std::string Text;
     };
+
+    static constexpr uint64_t K0 = 0xa0761d6478bd642fu, K1 = 0xe7037ed1a0b428dbu, K2 = 0x8ebc6af09c88c6e3u;
+
+    static Words WordsOf(std::string_view text) {
+        const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
+        const size_t size = text.size();
+        Words words;
+        words.Size = size;
+        if (size <= 16) {
+            if (size >= 4) {
+                const size_t middle = (size >> 3) << 2;
+                words.A = Load4(data) << 32 | Load4(data + middle);
+                words.B = Load4(data + size - 4) << 32 | Load4(data + size - 4 - middle);
+            } else if (size > 0) {
+                words.A = uint64_t{data[0]} << 16 | uint64_t{data[size >> 1]} << 8 | data[size - 1];
+            }
+            return words;
+        }
+        uint64_t seed = K0;
+        for (size_t at = 0; size - at > 16; at += 16) seed = Fold(Load8(data + at) ^ K1, Load8(data + at + 8) ^ seed);
+        words.A = Load8(data + size - 16);
+        words.B = Load8(data + size - 8) ^ seed;
+        return words;
+    }
+
+    static uint64_t HashOf(const Words& words) { return Fold(words.A ^ K1, words.B ^ words.Size ^ K2); }
+
+    static bool Matches(const Place& place, const Words& words, std::string_view text) {
+        return place.Key.A == words.A && place.Key.B == words.B && place.Key.Size == words.Size &&
+               (words.Size <= 16 || SameText(place.Text, text));
+    }
 
     static uint64_t Load8(const unsigned char* p) {
         uint64_t word;
@@ -106,15 +116,16 @@ private:
         std::memcpy(&word, p, 4);
         return word;
     }
+    // The 128-bit product of two words folded to one.
     static uint64_t Fold(uint64_t a, uint64_t b) {
         __extension__ using Wide = unsigned __int128;
         const Wide product = static_cast<Wide>(a) * b;
         return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
     }
+
     size_t FreePlace(uint64_t hash) const {
-        const size_t mask = places_.size() - 1;
-        size_t at = hash & mask;
-        while (places_[at].Value) at = (at + 1) & mask;
+        size_t at = hash & mask_;
+        while (places_[at].Value) at = (at + 1) & mask_;
         return at;
     }
 
@@ -122,11 +133,13 @@ private:
     void Rebuild(size_t size) {
         std::vector<Place> rebuilt(size);
         std::swap(places_, rebuilt);
+        mask_ = size - 1;
         for (Place& place : rebuilt) {
-            if (place.Value) places_[FreePlace(place.Hash)] = std::move(place);
+            if (place.Value) places_[FreePlace(HashOf(place.Key))] = std::move(place);
         }
     }
 
     std::vector<Place> places_;
+    size_t mask_ = 0;  // the table's size less one, kept so a look-up need not divide to find the size
     size_t live_ = 0;
 };
