@@ -1,6 +1,7 @@
 // The engine object and the driver that takes one statement through every stage.
 #include "Calc.h"
 
+#include <algorithm>
 #include <new>
 
 Calc::Calc() { Class_Initialize(); }
@@ -112,15 +113,16 @@ double Calc::MCalculation(std::string_view buf) {
             }
         }
     }
-    // Every piece before a ":" runs, even an empty one; an empty last piece does not.
+    // Every piece before a ":" runs, even an empty one; an empty last piece does not. The search is a
+    // plain loop: a line is mostly too short to repay a library call.
     double result = 0.0;
-    for (size_t start = 0;;) {
-        const size_t colon = buf.find(':', start);
-        if (colon == std::string_view::npos) {
-            if (start < buf.size()) result = Calculation(buf.substr(start));
+    for (auto start = buf.begin();;) {
+        const auto colon = std::find(start, buf.end(), ':');
+        if (colon == buf.end()) {
+            if (start != buf.end()) result = Calculation(std::string_view(start, buf.end()));
             return result;
         }
-        result = Calculation(buf.substr(start, colon - start));
+        result = Calculation(std::string_view(start, colon));
         start = colon + 1;
     }
 }

@@ -63,6 +63,11 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
     if (postfix.Tokens.size() < room) postfix.Tokens.resize(room);
     if (OperatorStack.Tokens.empty()) OperatorStack.Tokens.resize(16);
     Token* const tokens = infix.Tokens.data();
+    // The tokens were made from the statement compiled now, so their texts lie within it.
+    const char* const source = RunSource().data();
+    const auto textOf = [source](const Token& t) {
+        return std::string_view(source + t.TextStart, static_cast<size_t>(t.TextLength));
+    };
     Token* out = postfix.Tokens.data();
     Token* stackBottom = OperatorStack.Tokens.data();
     Token* stackEnd = stackBottom + OperatorStack.Tokens.size();
@@ -91,7 +96,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
         Token& t = tokens[i];
         switch (t.Kind) {
         case KindNumber: {
-            const std::string_view text = TextOf(t);
+            const std::string_view text = textOf(t);
             double value = 0.0;
             if (!ParseNumber(text, value)) {
                 // Every name of the statement still becomes a variable, as if names came before numbers.
@@ -108,7 +113,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
         // The token is copied before its code is written, never read back whole just after a part of it
         // was written, which would stall the copy until the write is done.
         case KindIdentifier: {
-            const int32_t code = SlotOf(TextOf(t));  // statements are lower-cased already
+            const int32_t code = SlotOf(textOf(t));  // statements are lower-cased already
             *out = t;
             out++->Code = t.Code = code;
             settleUnaryMinus();
