@@ -17,6 +17,7 @@ void Calc::Class_Initialize() {
     VarNames.assign(1, std::string());
     VarValues.assign(1, 0.0);
     VarIndex.assign(16, 0);
+    LetterSlots.fill(0);
     VarCount = 0;
     ForgetCache();
     InitSetting();

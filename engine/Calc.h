@@ -92,6 +92,7 @@ private:
 
     std::string_view FunctionName(int32_t code) const;
     int32_t SlotOf(std::string_view lowerCaseName);
+    int32_t FindOrAddSlot(std::string_view lowerCaseName);
     [[gnu::noinline]] int32_t NewSlot(std::string_view lowerCaseName, size_t hash, size_t place);
 
     std::string ErrorMessage_;
@@ -118,6 +119,8 @@ private:
     std::vector<double> VarValues;
     int32_t VarCount = 0;
     std::vector<uint64_t> VarIndex;
+    // The slots of the one-letter names, the most common ones, by their byte (0 until one is made).
+    std::array<int32_t, 256> LetterSlots{};
 
     // Cache entries, oldest first, in a deque so that they stay where they are while others come and
     // go; CacheKeys finds an entry by its key, CacheSpellings by a statement as it was given, before

@@ -23,6 +23,15 @@ uint64_t EntryOf(size_t hash, int32_t slot) {
 }  // namespace
 
 int32_t Calc::SlotOf(std::string_view lowerCaseName) {
+    if (lowerCaseName.size() == 1) {
+        int32_t& slot = LetterSlots[static_cast<unsigned char>(lowerCaseName.front())];
+        if (slot == 0) slot = FindOrAddSlot(lowerCaseName);
+        return slot;
+    }
+    return FindOrAddSlot(lowerCaseName);
+}
+
+int32_t Calc::FindOrAddSlot(std::string_view lowerCaseName) {
     const size_t hash = HashOfName(lowerCaseName);
     const uint64_t tag = EntryOf(hash, 0);
     const size_t mask = VarIndex.size() - 1;
@@ -34,7 +43,7 @@ int32_t Calc::SlotOf(std::string_view lowerCaseName) {
     return NewSlot(lowerCaseName, hash, place);
 }
 
-// Kept out of SlotOf, so that finding a name, the usual case, saves no registers for it.
+// Kept out of FindOrAddSlot, so that finding a name, the usual case, saves no registers for it.
 int32_t Calc::NewSlot(std::string_view lowerCaseName, size_t hash, size_t place) {
     // Everything that allocates comes first, so that running out of memory leaves the store as it was.
     std::string name(lowerCaseName);
