@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,5 +55,16 @@ inline int WaitForChild(pid_t pid) {
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return -1;
     }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The exit status as WaitForChild gives it, and the child's peak resident memory in bytes.
+inline int WaitForChild(pid_t pid, long& peakResidentBytes) {
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    peakResidentBytes = usage.ru_maxrss * 1024L;  // Linux counts it in KiB
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -129,15 +129,16 @@ def main(folder):
     figures = load(folder)
     table = Table()
     mean = versus_peer(table, figures, "compile+evaluate", "peer-parse+evaluate", "muparser parse+evaluate",
-                       "geomean ≥ 50× faster", lambda a, b: (f"{b / a:.1f}× faster", b / a >= 50),
+                       "geomean ≥ 80× faster", lambda a, b: (f"{b / a:.1f}× faster", b / a >= 80),
                        judge_rows=False)
     if mean:
         table.add("compile+evaluate geomean", duration(mean), "", f"{mean / 0.3e-6:.2f}× limit", "≤ 300 ns",
                   verdict(mean <= 0.3e-6))
     versus_peer(table, figures, "evaluate", "peer-evaluate", "muparser evaluate", "≤ 1× muparser",
                 lambda a, b: (f"{a / b:.2f}× muparser", a <= b))
-    for name in (n for n in figures if n.startswith("cache/")):
-        table.add(name, duration(seconds(figures[name])))
+    # A statement taken from the cache beside the peer evaluating what it parsed before.
+    versus_peer(table, figures, "cache", "peer-evaluate", "muparser evaluate", "geomean ≤ 1.5× muparser",
+                lambda a, b: (f"{a / b:.2f}× muparser", a <= 1.5 * b), judge_rows=False)
 
     # The engine's counter is in seconds per token.
     by_size(table, figures, "growth/tokens", lambda v: f"{v * 1e9:.3g} ns/token", "100 tokens", 1.3,
@@ -170,6 +171,16 @@ def main(folder):
                   f"{rate / 1e6:.2f}× limit", "≥ 1,000,000 lines/s", verdict(rate >= 1e6))
     else:
         table.missing("cli/stdin-lines/1000000", NOT_MEASURED)
+
+    sizes = sorted(int(n.rsplit("/", 1)[1]) for n in figures if n.startswith("cli/long-statement-MiB/"))
+    if not sizes:
+        table.missing("cli/long-statement-MiB", NOT_MEASURED)
+    for size in sizes:
+        entry = figures[f"cli/long-statement-MiB/{size}"]
+        per_byte = entry["bytes_per_statement_byte"]
+        table.add(f"korvane-cli, one {size} MiB statement: peak resident memory",
+                  f"{entry['peak_resident_bytes'] / 2 ** 20:,.0f} MiB", "", f"{per_byte:.1f} bytes per byte",
+                  "≤ 16 bytes per byte", verdict(per_byte <= 16))
 
     print(machine())
     print()

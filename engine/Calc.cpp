@@ -1,6 +1,7 @@
 // The engine object and the driver that takes one statement through every stage.
 #include "Calc.h"
 
+#include <algorithm>
 #include <new>
 
 Calc::Calc() { Class_Initialize(); }
@@ -16,6 +17,7 @@ void Calc::Class_Initialize() {
     VarNames.assign(1, std::string());
     VarValues.assign(1, 0.0);
     VarIndex.assign(16, 0);
+    LetterSlots.fill(0);
     VarCount = 0;
     ForgetCache();
     InitSetting();
@@ -31,30 +33,32 @@ double Calc::Calculation(std::string_view buf) {
     try {
         return CalculateStatement(buf);
     } catch (const std::bad_alloc&) {
-        // A statement too large for the memory there is fails alone. Every stage grows its storage before
-        // it changes anything lasting, so the variables and the cache are as they were; the queues and the
-        // program are scratch and start again empty.
-        RunSerial = -1;
-        InfixQueue.Count = 0;
-        PostfixQueue.Count = 0;
-        CompiledProgram.Code.clear();
-        CompiledProgram.Runnable = false;
-        ErrorMessage_ = OutOfMemoryMessage;
-        return 0.0;
+        return OutOfMemory();
     }
+}
+
+// A statement too large for the memory there is fails alone. Every stage grows its storage before it
+// changes anything lasting, so the variables and the cache are as they were; the queues and the program
+// are scratch and start again empty.
+double Calc::OutOfMemory() {
+    RunEntry = nullptr;
+    InfixQueue.Count = 0;
+    PostfixQueue.Count = 0;
+    CompiledProgram.Code.clear();
+    CompiledProgram.Runnable = false;
+    ErrorMessage_ = OutOfMemoryMessage;
+    return 0.0;
 }
 
 double Calc::CalculateStatement(std::string_view buf) {
     ErrorMessage_.clear();
-    if (!CacheEntries.empty()) {  // no look-up while the cache is off
-        if (const int64_t serial = FindCachedSpelling(buf); serial >= 0) return RunCached(serial);
-    }
+    if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunCached(*entry);  // empty: no look-up
     std::string& statement = Statements[1 - RunStatement];
     const bool balanced = Normalize(buf, statement);
     if (!CacheEntries.empty()) {
-        if (const int64_t serial = FindCachedQueue(statement); serial >= 0) {
-            RememberSpelling(buf, serial);
-            return RunCached(serial);
+        if (CacheEntry* entry = FindCachedQueue(statement)) {
+            RememberSpelling(buf, *entry);
+            return RunCached(*entry);
         }
     }
     if (!balanced) {
@@ -62,7 +66,7 @@ double Calc::CalculateStatement(std::string_view buf) {
         return 0.0;  // both queues still hold the last statement
     }
     RunStatement = 1 - RunStatement;  // the tokens' texts point into this statement from here on
-    RunSerial = -1;
+    RunEntry = nullptr;
     InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
     PostfixQueue.Count = 0;
     Tokenize(statement, InfixQueue);
@@ -82,9 +86,8 @@ double Calc::CalculateStatement(std::string_view buf) {
     return value;
 }
 
-double Calc::RunCached(int64_t serial) {
-    RunSerial = serial;
-    const CacheEntry& entry = RunEntry();
+double Calc::RunCached(const CacheEntry& entry) {
+    RunEntry = &entry;
     return Run(entry.Compiled, entry.Queue);
 }
 
@@ -98,15 +101,29 @@ double Calc::Run(const Program& program, const TokenQueue& queue) {
 }
 
 double Calc::MCalculation(std::string_view buf) {
-    // Every piece before a ":" runs, even an empty one; an empty last piece does not.
+    // A line that is a cached statement as given, the usual repeat, needs no split: a statement with a
+    // ":" never compiles, so no spelling holds one. An empty line runs nothing, though the empty
+    // statement may be cached.
+    if (!buf.empty()) {
+        if (const CacheEntry* entry = CacheSpellings.Find(buf)) {
+            ErrorMessage_.clear();
+            try {
+                return RunCached(*entry);
+            } catch (const std::bad_alloc&) {
+                return OutOfMemory();
+            }
+        }
+    }
+    // Every piece before a ":" runs, even an empty one; an empty last piece does not. The search is a
+    // plain loop: a line is mostly too short to repay a library call.
     double result = 0.0;
-    for (size_t start = 0;;) {
-        const size_t colon = buf.find(':', start);
-        if (colon == std::string_view::npos) {
-            if (start < buf.size()) result = Calculation(buf.substr(start));
+    for (auto start = buf.begin();;) {
+        const auto colon = std::find(start, buf.end(), ':');
+        if (colon == buf.end()) {
+            if (start != buf.end()) result = Calculation(std::string_view(start, buf.end()));
             return result;
         }
-        result = Calculation(buf.substr(start, colon - start));
+        result = Calculation(std::string_view(start, colon));
         start = colon + 1;
     }
 }

@@ -6,10 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Program.h"
@@ -62,12 +60,9 @@ private:
         Program Compiled;
         std::vector<std::string> Spellings;  // statements as given that normalise to Key, in CacheSpellings
     };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
 
     double CalculateStatement(std::string_view buf);
+    double OutOfMemory();
 
     // Normalisation; false when the parentheses do not pair up.
     static void ReplaceAll(std::string& text, std::string_view search, char replacement);
@@ -77,7 +72,9 @@ private:
     // The stages of a statement; each leaves its failure in ErrorMessage_. RunProgram is false when the
     // statement has to run step by step instead.
     void Tokenize(const std::string& s, TokenQueue& infix);
-    void ResolveName(Token& token);  // ToPostfix resolves every name of the statement, in order
+    // A name's function number or variable slot, any other token's code. ToPostfix resolves every name
+    // of the statement, in order.
+    int32_t ResolvedCode(const Token& token);
     void ToPostfix(TokenQueue& infix, TokenQueue& postfix);
     void CompileProgram(const TokenQueue& postfix, Program& program);
     bool RunProgram(const Program& program, double& value);
@@ -86,16 +83,17 @@ private:
     double ApplyFunction(int32_t code, double x);
 
     // Compiled-statement cache
-    int64_t FindCachedQueue(std::string_view key) const;  // the entry's serial, or -1
-    int64_t FindCachedSpelling(std::string_view statement) const;
-    void RememberSpelling(std::string_view statement, int64_t serial);
+    CacheEntry* FindCachedQueue(std::string_view key) const { return CacheKeys.Find(key); }
+    void RememberSpelling(std::string_view statement, CacheEntry& entry);
     void StoreCachedQueue(const std::string& key, std::string_view statement);
-    double RunCached(int64_t serial);
+    double RunCached(const CacheEntry& entry);
     double Run(const Program& program, const TokenQueue& queue);
     void ForgetCache();
 
     std::string_view FunctionName(int32_t code) const;
     int32_t SlotOf(std::string_view lowerCaseName);
+    int32_t FindOrAddSlot(std::string_view lowerCaseName);
+    [[gnu::noinline]] int32_t NewSlot(std::string_view lowerCaseName, size_t hash, size_t place);
 
     std::string ErrorMessage_;
     // Normalised statements: the one whose queues were last compiled, which the tokens' texts point into,
@@ -105,11 +103,10 @@ private:
     TokenQueue InfixQueue;
     TokenQueue PostfixQueue;
     // The postfix queue last run and the statement its texts point into: the ones just compiled, or those
-    // of the cache entry with the serial RunSerial, which are not copied to run them.
-    int64_t RunSerial = -1;
-    const CacheEntry& RunEntry() const { return CacheEntries[static_cast<size_t>(RunSerial - CacheFirstSerial)]; }
-    const TokenQueue& RunQueue() const { return RunSerial < 0 ? PostfixQueue : RunEntry().Queue; }
-    const std::string& RunSource() const { return RunSerial < 0 ? Statements[RunStatement] : RunEntry().Key; }
+    // of the cache entry RunEntry, which are not copied to run them.
+    const CacheEntry* RunEntry = nullptr;
+    const TokenQueue& RunQueue() const { return RunEntry ? RunEntry->Queue : PostfixQueue; }
+    const std::string& RunSource() const { return RunEntry ? RunEntry->Key : Statements[RunStatement]; }
     Program CompiledProgram;  // what the last compiled statement runs
     int32_t FunctionCount = 0;
     std::array<int32_t, 21> FunctionStart{};
@@ -122,13 +119,15 @@ private:
     std::vector<double> VarValues;
     int32_t VarCount = 0;
     std::vector<uint64_t> VarIndex;
+    // The slots of the one-letter names, the most common ones, by their byte (0 until one is made).
+    std::array<int32_t, 256> LetterSlots{};
 
-    // Cache entries, oldest first; CacheIndex maps a key to its entry's serial number, CacheSpellings a
-    // statement as it was given, before normalising, to the serial of the entry it normalises to.
+    // Cache entries, oldest first, in a deque so that they stay where they are while others come and
+    // go; CacheKeys finds an entry by its key, CacheSpellings by a statement as it was given, before
+    // normalising.
     std::deque<CacheEntry> CacheEntries;
-    std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>> CacheIndex;
-    SpellingIndex CacheSpellings;
-    int64_t CacheFirstSerial = 0;
+    SpellingIndex<CacheEntry> CacheKeys;
+    SpellingIndex<CacheEntry> CacheSpellings;
     int32_t CacheSize_ = 0;
 
     std::string_view TextOf(const Token& token) const {
@@ -143,9 +142,11 @@ private:
     std::vector<double> StackValues;  // the step-by-step evaluator's values and slots
     std::vector<int32_t> StackSlots;
     std::vector<double> ProgramStack;
-    struct CompiledValue {
-        int32_t Slot;   // the variable it is, or 0
-        bool Known;     // a number pushed by the last instruction
+    // One word, so that it is always written and read whole: a value written in parts and read back at
+    // once waits for the parts to land.
+    enum CompiledValue : int32_t {
+        ComputedValue = 0,  // neither a variable nor known
+        KnownNumber = -1,   // a number pushed by the last instruction; any value above 0 is a variable's slot
     };
     std::vector<CompiledValue> CompileStack;
 };

@@ -39,14 +39,14 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
     for (int32_t i = 0; i < postfix.Count; ++i) {
         const Token& token = postfix.Tokens[static_cast<size_t>(i)];
         switch (token.Kind) {
-        case KindNumber: push(Instruction{token.Value, OpNumber, 0}, CompiledValue{0, true}); break;
-        case KindIdentifier: push(Instruction{0.0, OpVariable, token.Code}, CompiledValue{token.Code, false}); break;
+        case KindNumber: push(Instruction{token.Value, OpNumber, 0}, KnownNumber); break;
+        case KindIdentifier: push(Instruction{0.0, OpVariable, token.Code}, CompiledValue{token.Code}); break;
         case KindUnaryMinus:
         case KindFunction: {
             if (top == bottom) return finish(false);  // the queue runs out of values
             CompiledValue& operand = top[-1];
             const bool negate = token.Kind == KindUnaryMinus;
-            if (operand.Known) {
+            if (operand == KnownNumber) {
                 const double value = negate ? -code.back().Value : ApplyFunction(token.Code, code.back().Value);
                 if (foldable(value)) {
                     code.back().Value = value;
@@ -54,7 +54,7 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
                 }
             }
             code.push_back(Instruction{0.0, negate ? OpNegate : OpFunction, negate ? 0 : token.Code});
-            operand = CompiledValue{0, false};
+            operand = ComputedValue;
             break;
         }
         case KindOperator: {
@@ -62,28 +62,30 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
             const CompiledValue right = *--top;
             CompiledValue& left = top[-1];
             if (token.Code == CodeAssign) {
-                if (left.Slot == 0) return finish(false);  // only the queue tells what is wrong with it
-                code.push_back(Instruction{0.0, OpAssign, left.Slot});
+                if (left <= 0) return finish(false);  // only the queue tells what is wrong with it
+                code.push_back(Instruction{0.0, OpAssign, left});
                 return finish(true);  // an assignment ends the statement
             }
-            if (left.Known && right.Known) {
-                const double value = ApplyOperator(token.Code, code[code.size() - 2].Value, code.back().Value);
+            const OperatorRule* rule = RuleOfCode(token.Code);
+            if (left == KnownNumber && right == KnownNumber) {
+                const double a = code[code.size() - 2].Value, b = code.back().Value;
+                // An operator with arithmetic of its own fails exactly when that gives no finite number.
+                const double value = rule && rule->Compute ? rule->Compute(a, b) : ApplyOperator(token.Code, a, b);
                 if (foldable(value)) {
                     code.pop_back();
                     code.back().Value = value;
                     break;
                 }
             }
-            const OperatorRule* rule = RuleOfCode(token.Code);
             const int32_t op = rule ? rule->Instruction : OpOperator;
             if (op == OpOperator) {
                 code.push_back(Instruction{0.0, OpOperator, token.Code});
-            } else if (right.Known || right.Slot != 0) {
-                code.back().Op = op + (right.Known ? FormNumber : FormVariable);  // the right operand's push
+            } else if (right != ComputedValue) {
+                code.back().Op = op + (right == KnownNumber ? FormNumber : FormVariable);  // the right operand's push
             } else {
                 code.push_back(Instruction{0.0, op + FormStack, 0});
             }
-            left = CompiledValue{0, false};
+            left = ComputedValue;
             break;
         }
         default:

@@ -24,39 +24,37 @@ constexpr auto LowerAscii = [] {
     return lower;
 }();
 
-enum CharacterRole : uint8_t { RoleOther, RoleOpen, RoleClose, RolePair };
+enum CharacterRole : uint8_t { RoleOther, RoleOpen, RoleClose, RolePair, RoleBlank };
 
 constexpr auto CharacterRoles = [] {
     std::array<uint8_t, 256> roles{};
     roles['('] = RoleOpen;
     roles[')'] = RoleClose;
     for (const char c : std::string_view("<>=!")) roles[static_cast<unsigned char>(c)] = RolePair;
+    roles[' '] = RoleBlank;
     return roles;
 }();
 
 bool IsPairCharacter(char c) { return CharacterRoles[static_cast<unsigned char>(c)] == RolePair; }
 
 // What the substitutions and the parenthesis check need to know of the normalised text: every search
-// text is two adjacent characters of < > = !, so text without such a pair needs no substitution.
+// text is two adjacent characters of < > = !, so text without such a pair needs no substitution. A
+// blank is skipped as if removed already, so the scan can read the statement while it is normalised.
 struct TextScan {
     int64_t Depth = 0;
     bool Unbalanced = false;  // a ")" closed more than was open
     bool HasPair = false;
+    bool PreviousPair = false;
 
-    explicit TextScan(std::string_view s) {
-        bool previousPair = false;
-        for (const char c : s) {
-            const uint8_t role = CharacterRoles[static_cast<unsigned char>(c)];
-            if (role == RoleOther) {
-                previousPair = false;
-                continue;
-            }
-            if (role == RolePair) {
-                HasPair |= previousPair;
-                previousPair = true;
-                continue;
-            }
-            previousPair = false;
+    void Take(char c) {
+        const uint8_t role = CharacterRoles[static_cast<unsigned char>(c)];
+        if (role == RoleOther) {
+            PreviousPair = false;
+        } else if (role == RolePair) {
+            HasPair |= PreviousPair;
+            PreviousPair = true;
+        } else if (role != RoleBlank) {
+            PreviousPair = false;
             Depth += role == RoleOpen ? 1 : -1;
             Unbalanced |= Depth < 0;
         }
@@ -122,23 +120,26 @@ bool Calc::Normalize(std::string_view statement, std::string& s) {
     char* const first = s.data();  // written through a plain pointer: a char store could alias the string itself
     char* out = first;
     bool ascii = true;
+    TextScan scan;
     for (const char c : statement) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
             ascii = false;
             break;
         }
-        *out = LowerAscii[byte];
+        *out = LowerAscii[byte];  // lower-casing leaves the characters that the scan looks at alone
         out += c != ' ';
+        scan.Take(c);
     }
     s.resize(static_cast<size_t>(out - first));
     if (!ascii) {
         s.clear();
         AppendLowerCase(s, statement);
         s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        // After lower-casing, since other letters may lower-case to ASCII (İ to i).
+        scan = TextScan();
+        for (const char c : s) scan.Take(c);
     }
-    // After lower-casing, since other letters may lower-case to ASCII (İ to i).
-    const TextScan scan(s);
     if (scan.HasPair) RewriteOperatorPairs(s);
     // Parentheses are neither blanks nor part of a substitution, so the check holds for the rewritten text.
     return scan.Balanced();

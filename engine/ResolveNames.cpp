@@ -1,5 +1,4 @@
 // Giving a function its number and a variable its slot; a name not seen before becomes a variable here.
-#include <algorithm>
 #include <array>
 
 #include "Calc.h"
@@ -15,16 +14,19 @@ constexpr uint64_t KeyOf(std::string_view text) {
 }
 
 struct FunctionKey {
-    uint64_t Key;
-    int32_t Number;
+    uint64_t Key = 0;  // 0 for a free place: every key holds its text's length
+    int32_t Number = 0;
 };
+
+constexpr size_t FunctionPlaces = 256;  // a power of two, more than twice the texts that call a function
+
+constexpr size_t HomeOf(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> 56); }
 
 // A name calls the function at whose start the name's first occurrence in FunctionNames begins, so a
 // name may be shortened to any prefix that no earlier name contains. This table holds every text that
-// calls a function, sorted by key: what searching FunctionNames would find, without the search.
+// calls a function, by the hash of its key: what searching FunctionNames would find, without the search.
 constexpr auto FunctionKeys = [] {
-    std::array<FunctionKey, 4 * FunctionNames.size()> keys{};
-    size_t count = 0;
+    std::array<FunctionKey, FunctionPlaces> places{};
     int32_t number = 1;
     for (size_t start = 0; start < FunctionNames.size(); ++start) {
         if (FunctionNames[start] == ' ') {
@@ -35,29 +37,29 @@ constexpr auto FunctionKeys = [] {
         for (size_t length = 1; length <= LongestFunctionName && start + length <= FunctionNames.size(); ++length) {
             const std::string_view text = FunctionNames.substr(start, length);
             if (text.back() == ' ') break;
-            if (FunctionNames.find(text) == start) keys[count++] = FunctionKey{KeyOf(text), number};
+            if (FunctionNames.find(text) != start) continue;
+            size_t at = HomeOf(KeyOf(text));
+            while (places[at].Key != 0) at = (at + 1) % FunctionPlaces;
+            places[at] = FunctionKey{KeyOf(text), number};
         }
     }
-    std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count),
-              [](const FunctionKey& a, const FunctionKey& b) { return a.Key < b.Key; });
-    return std::pair{keys, count};
+    return places;
 }();
 
 int32_t FunctionNumber(std::string_view name) {
     if (name.size() > LongestFunctionName) return 0;  // longer than every function name
     const uint64_t key = KeyOf(name);
-    const auto& [keys, count] = FunctionKeys;
-    const auto last = keys.begin() + static_cast<std::ptrdiff_t>(count);
-    const auto found = std::lower_bound(keys.begin(), last, key, [](const FunctionKey& k, uint64_t v) { return k.Key < v; });
-    return found != last && found->Key == key ? found->Number : 0;
+    for (size_t at = HomeOf(key);; at = (at + 1) % FunctionPlaces) {
+        const FunctionKey& place = FunctionKeys[at];
+        if (place.Key == key) return place.Number;
+        if (place.Key == 0) return 0;
+    }
 }
 
 }  // namespace
 
-void Calc::ResolveName(Token& token) {
-    if (token.Kind == KindIdentifier) {
-        token.Code = SlotOf(TextOf(token));  // statements are lower-cased already
-    } else if (token.Kind == KindFunction) {
-        token.Code = FunctionNumber(TextOf(token));
-    }
+int32_t Calc::ResolvedCode(const Token& token) {
+    if (token.Kind == KindIdentifier) return SlotOf(TextOf(token));  // statements are lower-cased already
+    if (token.Kind == KindFunction) return FunctionNumber(TextOf(token));
+    return token.Code;
 }

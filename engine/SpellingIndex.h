@@ -1,120 +1,145 @@
 #pragma once
-// Statements as they were given, each with the serial of the cache entry it normalises to. Finding one
-// costs a hash of its text, a probe or two in a power-of-two table and one comparison: far less than
-// normalising the text and a general hash map.
+// Texts, each with the cache entry it leads to. Finding one costs a hash of its text (one multiply for
+// a short statement), a probe or two in a power-of-two table and a comparison of three words: far less
+// than normalising the text and a general hash map.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "SameText.h"
+
+template <typename Entry>
 class SpellingIndex {
 public:
-    // The serial of the text, or -1.
-    int64_t Find(std::string_view text) const {
-        if (places_.empty()) return -1;
-        const uint64_t hash = HashOf(text);
-        const size_t mask = places_.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    // The entry of the text, or nullptr.
+    Entry* Find(std::string_view text) const {
+        if (live_ == 0) return nullptr;
+        const Words words = WordsOf(text);
+        for (size_t at = HashOf(words) & mask_;; at = (at + 1) & mask_) {
             const Place& place = places_[at];
-            if (place.Serial == Free) return -1;
-            if (place.Hash == hash && place.Serial != Erased && place.Text == text) return place.Serial;
+            if (!place.Value) return nullptr;
+            if (Matches(place, words, text)) return place.Value;
         }
     }
 
-    // The text must not be in the index yet.
-    void Insert(std::string_view text, int64_t serial) {
-        if ((used_ + 1) * 2 > places_.size()) Rebuild(live_ + 1 > places_.size() / 4 ? places_.size() * 2 : places_.size());
-        const uint64_t hash = HashOf(text);
-        Place& place = places_[FreePlace(hash)];
-        place = Place{hash, serial, std::string(text)};
-        ++used_;
+    // The text must not be in the index yet; the entry must stay where it is while the text is here.
+    void Insert(std::string_view text, Entry* entry) {
+        std::string copy(text);  // everything that allocates comes first: out of memory changes nothing
+        if ((live_ + 1) * 2 > places_.size()) Rebuild(places_.empty() ? 16 : places_.size() * 2);
+        const Words words = WordsOf(text);
+        places_[FreePlace(HashOf(words))] = Place{words, entry, std::move(copy)};
         ++live_;
     }
 
+    // Linear probing lets a removal move the places probed past it back, so that no place is ever
+    // left marked as removed and a look-up stops at the first free place.
     void Erase(std::string_view text) {
-        if (places_.empty()) return;
-        const uint64_t hash = HashOf(text);
-        const size_t mask = places_.size() - 1;
-        for (size_t at = hash & mask; places_[at].Serial != Free; at = (at + 1) & mask) {
-            Place& place = places_[at];
-            if (place.Hash == hash && place.Serial != Erased && place.Text == text) {
-                place.Serial = Erased;  // stays occupied, so the texts probed past it are still found
-                place.Text = std::string();
-                --live_;
-                return;
-            }
+        if (live_ == 0) return;
+        const Words words = WordsOf(text);
+        size_t hole = HashOf(words) & mask_;
+        while (places_[hole].Value && !Matches(places_[hole], words, text)) hole = (hole + 1) & mask_;
+        if (!places_[hole].Value) return;
+        for (size_t at = (hole + 1) & mask_; places_[at].Value; at = (at + 1) & mask_) {
+            const size_t home = HashOf(places_[at].Key) & mask_;
+            // The place at `at` may move into the hole unless its home lies cyclically after the hole.
+            const bool stays = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+            if (stays) continue;
+            places_[hole] = std::move(places_[at]);
+            hole = at;
         }
+        places_[hole] = Place{};
+        --live_;
     }
 
     void Clear() {
         places_.clear();
-        used_ = live_ = 0;
+        mask_ = 0;
+        live_ = 0;
     }
 
 private:
-    static constexpr int64_t Free = -1;
-    static constexpr int64_t Erased = -2;
+    // A text up to 16 bytes long is exactly its length and two words read from it as at most four
+    // overlapping pieces (never byte by byte); a longer one also has its bytes mixed in 16 at a time,
+    // and is compared in full.
+    struct Words {
+        uint64_t A = 0, B = 0, Size = 0;
+    };
 
     struct Place {
-        uint64_t Hash = 0;
-        int64_t Serial = Free;
+        Words Key;
+        Entry* Value = nullptr;  // nullptr for a free place
         std::string Text;
     };
 
-    // Eight bytes at a time; the last few read as whole words that may overlap, never byte by byte
-    // through memory, which would stall the load that follows.
-    static uint64_t HashOf(std::string_view text) {
-        const char* const data = text.data();
+    static constexpr uint64_t K0 = 0xa0761d6478bd642fu, K1 = 0xe7037ed1a0b428dbu, K2 = 0x8ebc6af09c88c6e3u;
+
+    static Words WordsOf(std::string_view text) {
+        const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
         const size_t size = text.size();
-        const auto load = [data](size_t at, size_t bytes) {
-            uint64_t word = 0;
-            if (bytes == 8) std::memcpy(&word, data + at, 8);
-            else {
-                uint32_t half;
-                std::memcpy(&half, data + at, 4);
-                word = half;
+        Words words;
+        words.Size = size;
+        if (size <= 16) {
+            if (size >= 4) {
+                const size_t middle = (size >> 3) << 2;
+                words.A = Load4(data) << 32 | Load4(data + middle);
+                words.B = Load4(data + size - 4) << 32 | Load4(data + size - 4 - middle);
+            } else if (size > 0) {
+                words.A = uint64_t{data[0]} << 16 | uint64_t{data[size >> 1]} << 8 | data[size - 1];
             }
-            return word;
-        };
-        uint64_t hash = size * 0x9E3779B97F4A7C15u;
-        const auto mix = [&hash](uint64_t word) {
-            hash = (hash ^ word) * 0xBF58476D1CE4E5B9u;
-            hash ^= hash >> 31;
-        };
-        size_t at = 0;
-        for (; at + 8 <= size; at += 8) mix(load(at, 8));
-        const size_t rest = size - at;
-        if (size >= 8 && rest > 0) {
-            mix(load(size - 8, 8));
-        } else if (rest >= 4) {
-            mix(load(at, 4) << 32 | load(size - 4, 4));
-        } else if (rest > 0) {
-            const auto byte = [data](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(data[i])); };
-            mix(byte(at) << 16 | byte(at + rest / 2) << 8 | byte(size - 1));
+            return words;
         }
-        return hash * 0x94D049BB133111EBu;
+        uint64_t seed = K0;
+        for (size_t at = 0; size - at > 16; at += 16) seed = Fold(Load8(data + at) ^ K1, Load8(data + at + 8) ^ seed);
+        words.A = Load8(data + size - 16);
+        words.B = Load8(data + size - 8) ^ seed;
+        return words;
+    }
+
+    static uint64_t HashOf(const Words& words) { return Fold(words.A ^ K1, words.B ^ words.Size ^ K2); }
+
+    static bool Matches(const Place& place, const Words& words, std::string_view text) {
+        return place.Key.A == words.A && place.Key.B == words.B && place.Key.Size == words.Size &&
+               (words.Size <= 16 || SameText(place.Text, text));
+    }
+
+    static uint64_t Load8(const unsigned char* p) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
+    }
+    static uint64_t Load4(const unsigned char* p) {
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word;
+    }
+    // The 128-bit product of two words folded to one.
+    static uint64_t Fold(uint64_t a, uint64_t b) {
+        __extension__ using Wide = unsigned __int128;
+        const Wide product = static_cast<Wide>(a) * b;
+        return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
     }
 
     size_t FreePlace(uint64_t hash) const {
-        const size_t mask = places_.size() - 1;
-        size_t at = hash & mask;
-        while (places_[at].Serial != Free) at = (at + 1) & mask;
+        size_t at = hash & mask_;
+        while (places_[at].Value) at = (at + 1) & mask_;
         return at;
     }
 
-    // Drops the erased places; the new table is built aside, so running out of memory changes nothing.
+    // The new table is built aside, so running out of memory changes nothing.
     void Rebuild(size_t size) {
-        std::vector<Place> rebuilt(size < 16 ? 16 : size);
+        std::vector<Place> rebuilt(size);
         std::swap(places_, rebuilt);
+        mask_ = size - 1;
         for (Place& place : rebuilt) {
-            if (place.Serial >= 0) places_[FreePlace(place.Hash)] = std::move(place);
+            if (place.Value) places_[FreePlace(HashOf(place.Key))] = std::move(place);
         }
-        used_ = live_;
     }
 
     std::vector<Place> places_;
-    size_t used_ = 0;  // places that are not free, erased ones included
+    size_t mask_ = 0;  // the table's size less one, kept so a look-up need not divide to find the size
     size_t live_ = 0;
 };

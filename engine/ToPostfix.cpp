@@ -34,7 +34,8 @@ bool ParseNumber(std::string_view text, double& value) {
     if (plain && digitCount > 0) {
         static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const double magnitude = static_cast<double>(digits) / PowersOfTen[fractionDigits > 0 ? fractionDigits : 0];
+        double magnitude = static_cast<double>(digits);
+        if (fractionDigits > 0) magnitude /= PowersOfTen[fractionDigits];  // a whole number needs no division
         value = negative ? -magnitude : magnitude;
         return true;
     }
@@ -55,15 +56,32 @@ bool ParseNumber(std::string_view text, double& value) {
 }  // namespace
 
 void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
-    // Neither the queue nor the operator stack can hold more tokens than the infix queue has.
+    // The queue cannot hold more tokens than the infix queue has. The operator stack mostly stays
+    // shallow, so it grows as it fills, rather than taking room for every token of a long statement.
     const int32_t count = infix.Count;
     const size_t room = static_cast<size_t>(count) + 1;
     if (postfix.Tokens.size() < room) postfix.Tokens.resize(room);
-    if (OperatorStack.Tokens.size() < room) OperatorStack.Tokens.resize(room);
+    if (OperatorStack.Tokens.empty()) OperatorStack.Tokens.resize(16);
     Token* const tokens = infix.Tokens.data();
+    // The tokens were made from the statement compiled now, so their texts lie within it.
+    const char* const source = RunSource().data();
+    const auto textOf = [source](const Token& t) {
+        return std::string_view(source + t.TextStart, static_cast<size_t>(t.TextLength));
+    };
     Token* out = postfix.Tokens.data();
-    Token* const stackBottom = OperatorStack.Tokens.data();
+    Token* stackBottom = OperatorStack.Tokens.data();
+    Token* stackEnd = stackBottom + OperatorStack.Tokens.size();
     Token* top = stackBottom;  // one past the top of the operator stack
+    const auto push = [&](const Token& t) {
+        if (top == stackEnd) {
+            const size_t depth = static_cast<size_t>(top - stackBottom);
+            OperatorStack.Tokens.resize(depth * 2);
+            stackBottom = OperatorStack.Tokens.data();
+            stackEnd = stackBottom + OperatorStack.Tokens.size();
+            top = stackBottom + depth;
+        }
+        *top++ = t;
+    };
     const auto finish = [&] {
         postfix.Count = static_cast<int32_t>(out - postfix.Tokens.data());
         OperatorStack.Count = static_cast<int32_t>(top - stackBottom);
@@ -78,11 +96,11 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
         Token& t = tokens[i];
         switch (t.Kind) {
         case KindNumber: {
-            const std::string_view text = TextOf(t);
+            const std::string_view text = textOf(t);
             double value = 0.0;
             if (!ParseNumber(text, value)) {
                 // Every name of the statement still becomes a variable, as if names came before numbers.
-                for (int32_t j = i + 1; j < count; ++j) ResolveName(tokens[j]);
+                for (int32_t j = i + 1; j < count; ++j) tokens[j].Code = ResolvedCode(tokens[j]);
                 finish();
                 ErrorMessage_ = "数値の形式が正しくありません「 " + std::string(text) + " 」";
                 return;
@@ -92,17 +110,23 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             settleUnaryMinus();
             break;
         }
-        case KindIdentifier:
-            ResolveName(t);
-            *out++ = t;
+        // The token is copied before its code is written, never read back whole just after a part of it
+        // was written, which would stall the copy until the write is done.
+        case KindIdentifier: {
+            const int32_t code = SlotOf(textOf(t));  // statements are lower-cased already
+            *out = t;
+            out++->Code = t.Code = code;
             settleUnaryMinus();
             break;
-        case KindFunction:
-            ResolveName(t);
-            *top++ = t;
+        }
+        case KindFunction: {
+            const int32_t code = ResolvedCode(t);
+            push(t);
+            top[-1].Code = t.Code = code;
             break;
+        }
         case KindOpenParen:
-            *top++ = t;
+            push(t);
             break;
         case KindUnaryMinus:
             if (i < count - 1 && tokens[i + 1].Kind == KindNumber) {
@@ -111,7 +135,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
                 next.TextStart = t.TextStart;
                 next.TextLength += t.TextLength;
             } else {
-                *top++ = t;
+                push(t);
             }
             break;
         case KindOperator: {
@@ -120,7 +144,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             while (top != stackBottom && top[-1].Kind == KindOperator && GroupOf(top[-1].Code) <= group) {
                 *out++ = *--top;
             }
-            *top++ = t;
+            push(t);
             break;
         }
         case KindCloseParen: {

@@ -33,15 +33,18 @@ int32_t ClassOf(char c) { return CharacterClasses[static_cast<unsigned char>(c)]
 }  // namespace
 
 void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
+    // A statement has at most a token per character, or the one empty token: room made once, at its
+    // final size, never grown (which would hold the old and the new storage at once) nor checked.
     std::vector<Token>& tokens = infix.Tokens;
+    if (tokens.size() < s.size() + 1) tokens.resize(s.size() + 1);
+    Token* const first = tokens.data();
     int32_t count = 0;
     // The first name followed by what neither a variable nor a function can be followed by; reported
     // only when every character of the statement could be read.
     int32_t unclearName = -1;
     int32_t previous = KindNone;  // the kind of the token emitted last
     const auto emit = [&](int32_t kind, int32_t code, size_t start, size_t end) {
-        if (static_cast<size_t>(count) == tokens.size()) tokens.resize(tokens.size() * 2 + 16);
-        Token* const token = tokens.data() + count;
+        Token* const token = first + count;
         if (previous == KindIdentifier) {
             if (kind == KindOpenParen) {
                 token[-1].Kind = KindFunction;

@@ -1,6 +1,7 @@
 // The variable store: named doubles by slot, and their listing.
 #include "Calc.h"
 #include "NumberText.h"
+#include "SameText.h"
 #include "Utf8.h"
 
 int32_t Calc::GetVariableID(std::string_view VName) { return SlotOf(LowerCase(VName)); }
@@ -14,20 +15,36 @@ size_t HashOfName(std::string_view name) {
     return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
+// An index place: the high half of the name's hash above the slot.
+uint64_t EntryOf(size_t hash, int32_t slot) {
+    return (static_cast<uint64_t>(hash) & ~uint64_t{0xffffffff}) | static_cast<uint32_t>(slot);
+}
+
 }  // namespace
 
 int32_t Calc::SlotOf(std::string_view lowerCaseName) {
-    const auto entryOf = [](size_t hash, int32_t slot) {
-        return (static_cast<uint64_t>(hash) & ~uint64_t{0xffffffff}) | static_cast<uint32_t>(slot);
-    };
+    if (lowerCaseName.size() == 1) {
+        int32_t& slot = LetterSlots[static_cast<unsigned char>(lowerCaseName.front())];
+        if (slot == 0) slot = FindOrAddSlot(lowerCaseName);
+        return slot;
+    }
+    return FindOrAddSlot(lowerCaseName);
+}
+
+int32_t Calc::FindOrAddSlot(std::string_view lowerCaseName) {
     const size_t hash = HashOfName(lowerCaseName);
-    const uint64_t tag = entryOf(hash, 0);
-    size_t mask = VarIndex.size() - 1;
+    const uint64_t tag = EntryOf(hash, 0);
+    const size_t mask = VarIndex.size() - 1;
     size_t place = hash & mask;
     for (uint64_t entry; (entry = VarIndex[place]) != 0; place = (place + 1) & mask) {
         const auto slot = static_cast<int32_t>(entry & 0xffffffff);
-        if ((entry ^ tag) >> 32 == 0 && VarNames[static_cast<size_t>(slot)] == lowerCaseName) return slot;
+        if ((entry ^ tag) >> 32 == 0 && SameText(VarNames[static_cast<size_t>(slot)], lowerCaseName)) return slot;
     }
+    return NewSlot(lowerCaseName, hash, place);
+}
+
+// Kept out of FindOrAddSlot, so that finding a name, the usual case, saves no registers for it.
+int32_t Calc::NewSlot(std::string_view lowerCaseName, size_t hash, size_t place) {
     // Everything that allocates comes first, so that running out of memory leaves the store as it was.
     std::string name(lowerCaseName);
     if (VarNames.size() == VarNames.capacity()) VarNames.reserve(VarNames.size() * 2);
@@ -39,16 +56,16 @@ int32_t Calc::SlotOf(std::string_view lowerCaseName) {
     VarValues.push_back(0.0);
     VarNames.push_back(std::move(name));
     if (!grow) {
-        VarIndex[place] = entryOf(hash, VarCount);
+        VarIndex[place] = EntryOf(hash, VarCount);
         return VarCount;
     }
     VarIndex.swap(grownIndex);
-    mask = VarIndex.size() - 1;
+    const size_t mask = VarIndex.size() - 1;
     for (int32_t slot = 1; slot <= VarCount; ++slot) {
         const size_t nameHash = HashOfName(VarNames[static_cast<size_t>(slot)]);
         place = nameHash & mask;
         while (VarIndex[place] != 0) place = (place + 1) & mask;
-        VarIndex[place] = entryOf(nameHash, slot);
+        VarIndex[place] = EntryOf(nameHash, slot);
     }
     return VarCount;
 }

@@ -51,7 +51,7 @@ struct CalcInspector {
     }
     static const std::array<int32_t, 21>& FunctionStart(const Calc& calc) { return calc.FunctionStart; }
     static size_t CachedEntries(const Calc& calc) { return calc.CacheEntries.size(); }
-    static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) >= 0; }
+    static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }
     // Lets a test see what one ApplyOperator or ApplyFunction leaves in the message.
     static void ClearMessage(Calc& calc) { calc.ErrorMessage_.clear(); }
 };
