@@ -31,6 +31,12 @@ inline constexpr std::string_view OutOfMemoryMessage = "メモリが不足した
 class Calc {
 public:
     Calc();
+    // The cache's index and the queue last run point into the engine's own cache entries, which a move
+    // keeps where they are and a copy would not.
+    Calc(const Calc&) = delete;
+    Calc& operator=(const Calc&) = delete;
+    Calc(Calc&&) = default;
+    Calc& operator=(Calc&&) = default;
 
     void InitSetting();
     int32_t GetVariableID(std::string_view VName);
