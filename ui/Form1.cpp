@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QTextBlock>
 #include <algorithm>
 #include <cmath>
@@ -326,8 +325,8 @@ void Form1::LayoutPass() {
 }
 
 void Form1::ListView() {
-    const QString listing = QString::fromStdString(Engine.getHensuu());
-    ListRows->setStringList(listing.isEmpty() ? QStringList() : listing.split(u'@'));
+    ListRows->ShowListing(Engine.getHensuu());
+    List1->selectionModel()->clear();  // every refill leaves no row selected, as a whole new list would
 }
 
 void Form1::ClearCommand() {
