@@ -10,8 +10,9 @@
 
 class ListingRows {
 public:
-    // The rows of both listings are compared by index: rows [First, Last) differ among the ones both have;
-    // the rows from the smaller count up to the larger were added (or removed).
+    // Rows are compared by index. Every row that differs among those both listings have lies in
+    // [First, Last), and where the listings end with "@", as the engine's do, the rows at both ends of
+    // that range differ; the rows from the smaller count up to the larger were added or removed.
     struct Change {
         size_t First = 0;
         size_t Last = 0;
