@@ -402,15 +402,13 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
 
     const std::string number = NumberText(Engine.MCalculation(action.Statement));
     // Only the end of the document changes, in one undo step that includes the key's line break, and
-    // only where it differs: a result written again unchanged touches nothing.
-    QTextCursor cursor(Text1->document());
+    // only where it differs: a result written again unchanged touches nothing. What stands there now was
+    // read while the line was chosen.
     const QString appendix = QString::fromStdString(ResultAppendix(number)) + u'\n';
-    cursor.setPosition(static_cast<int>(action.KeepCharacters));
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    QString old = cursor.selectedText();
-    old.replace(QChar::ParagraphSeparator, u'\n');
+    const QString old = QString::fromStdString(action.Below);
     qsizetype same = 0;
     while (same < old.size() && same < appendix.size() && old[same] == appendix[same]) ++same;
+    QTextCursor cursor(Text1->document());
     if (same < old.size() || same < appendix.size()) {
         cursor.setPosition(static_cast<int>(action.KeepCharacters + same));
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -418,7 +416,15 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     } else {
         cursor.movePosition(QTextCursor::End);
     }
-    Text1->setTextCursor(cursor);  // which scrolls the caret into view
+    // Giving the text box a caret equal to its own would have it find both on screen, block by block from
+    // the top of the view, to repaint them; scrolling the caret into view is all that is left to do then.
+    const QTextCursor caret = Text1->textCursor();
+    if (caret.position() == cursor.position() && caret.anchor() == cursor.anchor() &&
+        caret.verticalMovementX() == cursor.verticalMovementX()) {
+        Text1->ensureCursorVisible();
+    } else {
+        Text1->setTextCursor(cursor);  // which scrolls the caret into view
+    }
 
     ListView();
     StatusText->setText(QString::fromStdString(action.Statement + " = " + number));

@@ -134,6 +134,16 @@ TEST_F(Form1Test, EnterWritesTheResultLineAndReEvaluatesFromAnEmptyLine) {
     Enter();
     EXPECT_EQ(Text(), twoResults);
     EXPECT_TRUE(Console()->textCursor().atEnd());
+
+    // Nothing is written, yet the caret goes to the end, and a selection ending there is dropped.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Home, Qt::ControlModifier},
+                                         std::pair{Qt::Key_A, Qt::ControlModifier}}) {
+        Key(key, modifiers);
+        Enter();
+        EXPECT_EQ(Text(), twoResults);
+        EXPECT_TRUE(Console()->textCursor().atEnd());
+        EXPECT_FALSE(Console()->textCursor().hasSelection());
+    }
 }
 
 TEST_F(Form1Test, EnterEvaluatesTheLastLineWhereverTheCaretIs) {
