@@ -33,6 +33,7 @@
 #include "ResultAnnouncer.h"
 #include "ScreenFit.h"
 #include "SettingColour.h"
+#include "SteadyListView.h"
 #include "SteadyScrollBar.h"
 #include "Twips.h"
 #include "VariableRowsModel.h"
@@ -157,11 +158,10 @@ void Form1::BuildControls() {
     Image1->setCursor(Qt::SizeVerCursor);
     Image1->installEventFilter(this);
 
-    List1 = new QListView(client);
+    List1 = new SteadyListView(client);  // rows of one size: a refill of thousands of rows stays instant
     List1->setObjectName(QStringLiteral("List1"));
     ListRows = new VariableRowsModel(List1);
     List1->setModel(ListRows);
-    List1->setUniformItemSizes(true);  // keeps a refill of thousands of rows instant
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setContextMenuPolicy(Qt::PreventContextMenu);
