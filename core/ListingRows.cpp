@@ -59,7 +59,8 @@ ListingRows::Change ListingRows::Replace(std::string listing) {
     const size_t suffix = CommonSuffix(Listing, listing, std::min(Listing.size(), listing.size()) - prefix);
 
     // The row that holds the first difference begins at the same place in both; so do all rows before it.
-    const size_t first = static_cast<size_t>(std::upper_bound(Starts.begin(), Starts.end(), prefix) - Starts.begin()) - 1;
+    const size_t first =
+        static_cast<size_t>(std::upper_bound(Starts.begin(), Starts.end(), prefix) - Starts.begin()) - 1;
     // The rows after the last "@" before the common end are the same texts in both, at the end of each.
     const auto tail = std::lower_bound(Starts.begin(), Starts.end(), Listing.size() - suffix + 1);
     const size_t tailRows = static_cast<size_t>(Starts.end() - tail);
@@ -81,7 +82,7 @@ ListingRows::Change ListingRows::Replace(std::string listing) {
 
     const size_t newCount = Count();
     // With as many rows as before, the row before the common end's rows holds the last difference; otherwise
-    // the rows are compared by index up to where the shorter listing ends.
+    // the change reaches to where the shorter listing ends, whose empty last row stands beside a variable.
     const size_t last = newCount == oldCount ? newCount - tailRows : std::min(oldCount, newCount);
     return {first, last, oldCount, newCount};
 }

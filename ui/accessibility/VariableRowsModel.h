@@ -1,7 +1,7 @@
 #pragma once
 // The variable list's rows: one per piece of the engine's listing, kept as the listing's text and made into
 // a row's text only when a view asks for it. A refill tells the views of the rows that changed and of
-// those added or removed at the end, so that a hundred thousand variables cost no more than the change.
+// those added or removed at the end, so that among a hundred thousand variables only the change is redrawn.
 // A screen reader hears a name for the empty last row instead of silence.
 
 #include <QAbstractListModel>
