@@ -17,6 +17,10 @@ void VariableRowsModel::ShowListing(std::string listing) {
         emit dataChanged(index(static_cast<int>(change.First)), index(static_cast<int>(change.Last) - 1));
 }
 
+QModelIndex VariableRowsModel::index(int row, int column, const QModelIndex& parent) const {
+    return row >= 0 && row < ShownRows && column == 0 && !parent.isValid() ? createIndex(row, column) : QModelIndex();
+}
+
 int VariableRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ShownRows; }
 
 QVariant VariableRowsModel::data(const QModelIndex& index, int role) const {

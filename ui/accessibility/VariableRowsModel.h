@@ -17,6 +17,9 @@ public:
     // included.
     void ShowListing(std::string listing);
 
+    // Made without asking for the counts of rows and columns: a list laying out its rows asks for the
+    // index of every one.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
