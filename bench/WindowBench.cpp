@@ -1,5 +1,6 @@
-// The calculator window on the offscreen platform: one Enter in consoles of growing length, and the
-// variable list refilled with many variables; each includes the layout and painting that follow.
+// The calculator window on the offscreen platform: one Enter in consoles of growing length, the variable
+// list refilled, and one Enter among many variables with the list shown; each includes the layout and
+// painting that follow.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <algorithm>
 #include <memory>
 
 #include "Form1.h"
@@ -61,10 +63,7 @@ QString Session(int lineCount, const QStringList& lastLines) {
 }
 
 // Every iteration presses Enter on the same text: what one Enter wrote is undone with the clock stopped.
-void EnterIn(benchmark::State& state, const QStringList& lastLines) {
-    const OpenWindow open;
-    if (!open.Exposed) state.SkipWithError("the window was not exposed");
-    open.Append(Session(static_cast<int>(state.range(0)), lastLines));
+void TimeEnters(benchmark::State& state, const OpenWindow& open) {
     QTextDocument* document = open.Console->document();
     const int undoSteps = document->availableUndoSteps();
     for (auto _ : state) {
@@ -74,6 +73,13 @@ void EnterIn(benchmark::State& state, const QStringList& lastLines) {
         Settle();
         state.ResumeTiming();
     }
+}
+
+void EnterIn(benchmark::State& state, const QStringList& lastLines) {
+    const OpenWindow open;
+    if (!open.Exposed) state.SkipWithError("the window was not exposed");
+    open.Append(Session(static_cast<int>(state.range(0)), lastLines));
+    TimeEnters(state, open);
 }
 
 void EnterOnLastLine(benchmark::State& state) { EnterIn(state, {QStringLiteral("2*3")}); }
@@ -89,20 +95,39 @@ QString VariableName(int64_t i) {
     return name;
 }
 
-// The variables come from one typed line of assignments; the list panel is shown.
+// The variables come from typed lines of assignments, a thousand to a line; then the console is emptied and
+// the list panel shown.
+void OpenWithVariables(const OpenWindow& open, int64_t count) {
+    for (int64_t i = 0; i < count; i += 1000) {
+        QStringList assignments;
+        for (int64_t v = i; v < std::min(count, i + 1000); ++v)
+            assignments << VariableName(v) + u'=' + QString::number(v);
+        open.Append(assignments.join(u':'));
+        open.PressEnter();
+    }
+    QTest::keyClick(open.Console, Qt::Key_Escape);
+    open.Window->findChild<QAction*>(QStringLiteral("viewHensu"))->trigger();
+    Settle();
+}
+
 void RefillList(benchmark::State& state) {
     const OpenWindow open;
     if (!open.Exposed) state.SkipWithError("the window was not exposed");
-    QStringList assignments;
-    for (int64_t i = 0; i < state.range(0); ++i) assignments << VariableName(i) + u'=' + QString::number(i);
-    open.Append(assignments.join(u':'));
-    open.PressEnter();
-    open.Window->findChild<QAction*>(QStringLiteral("viewHensu"))->trigger();
-    Settle();
+    OpenWithVariables(open, state.range(0));
     for (auto _ : state) {
         open.Window->ListView();
         Settle();  // the view lays out its rows and paints
     }
+}
+
+// An Enter that changes the value of the first variable, whose row the panel shows, among many.
+void EnterAmongVariables(benchmark::State& state) {
+    const OpenWindow open;
+    if (!open.Exposed) state.SkipWithError("the window was not exposed");
+    OpenWithVariables(open, state.range(0));
+    const QString first = VariableName(0);
+    open.Append(first + u'=' + first + QStringLiteral("+1"));
+    TimeEnters(state, open);
 }
 
 const bool registered = [] {
@@ -117,6 +142,12 @@ const bool registered = [] {
         ->Arg(10)
         ->Arg(1000)
         ->Arg(10000)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("enter/variables", EnterAmongVariables)
+        ->Arg(10)
+        ->Arg(1000)
+        ->Arg(100000)
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);
     return true;

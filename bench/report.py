@@ -99,16 +99,17 @@ def versus_peer(table, figures, family, peer_family, peer_label, target, judge, 
     return geomean(ours)
 
 
-def by_size(table, figures, family, show, base_label, limit_ratio=None, value=seconds):
-    """Rows of one family from its smallest size to its largest, each beside the smallest; with
-    limit_ratio, the largest may be at most that many times the smallest."""
+def by_size(table, figures, family, show, base_label, limit_ratio=None, value=seconds, base_size=None):
+    """Rows of one family from its smallest size to its largest, each beside base_size (the smallest
+    unless given); with limit_ratio, the largest may be at most that many times the base."""
     sizes = sorted(int(n.rsplit("/", 1)[1]) for n in figures if n.rsplit("/", 1)[0] == family)
     if not sizes:
         return table.missing(family, NOT_MEASURED)
-    base = value(figures[f"{family}/{sizes[0]}"])
+    base_size = base_size if base_size in sizes else sizes[0]
+    base = value(figures[f"{family}/{base_size}"])
     for size in sizes:
         measured = value(figures[f"{family}/{size}"])
-        ratio = f"{measured / base:.2f}×" if size != sizes[0] else ""
+        ratio = f"{measured / base:.2f}×" if size != base_size else ""
         if size == sizes[-1] and limit_ratio:
             table.add(f"{family}/{size}", show(measured), base_label, ratio, f"≤ {limit_ratio}×",
                       verdict(measured / base <= limit_ratio))
@@ -145,11 +146,16 @@ def main(folder):
             value=lambda entry: entry["ns_per_token"])
     by_size(table, figures, "variables/compile", duration, "10 variables", 2)
     by_size(table, figures, "variables/getHensuu", duration, "10 variables")
+    # A console that fills its view is the baseline: 1,000 lines.
     for case in ("enter/last-line", "enter/earlier-line"):
-        by_size(table, figures, case, duration, "10 lines", 1.5)
-        below(table, figures, f"{case}/100000", 2e-3)
+        by_size(table, figures, case, duration, "1000 lines", 1.2, base_size=1000)
+        below(table, figures, f"{case}/1000", 1e-3)
+        below(table, figures, f"{case}/100000", 1e-3)
     by_size(table, figures, "list/refill", duration, "10 variables")
     below(table, figures, "list/refill/10000", 5e-3)
+    # With the list shown; the engine's listing is part of it (variables/getHensuu above).
+    by_size(table, figures, "enter/variables", duration, "10 variables")
+    below(table, figures, "enter/variables/100000", 2e-3)
 
     korvane, minimal = figures.get("startup/korvane"), figures.get("startup/minimal-window")
     if korvane and minimal:

@@ -1,12 +1,14 @@
 #include "ConsoleEnter.h"
 
+#include <vector>
+
 #include "LineCleaning.h"
 #include "Utf8.h"
 
 namespace {
 
-EnterAction Evaluate(size_t line, std::string_view text, size_t keepCharacters) {
-    return {EnterKind::Evaluate, line, CleanLine(text), keepCharacters};
+EnterAction Evaluate(size_t line, std::string_view text, size_t keepCharacters, std::string below = {}) {
+    return {EnterKind::Evaluate, line, CleanLine(text), keepCharacters, std::move(below)};
 }
 
 }  // namespace
@@ -17,14 +19,20 @@ EnterAction DecideEnter(size_t lineCount, size_t documentLength,
     const std::string last = lineAt(lineCount - 1);
     if (!last.empty() && !IsClsLine(last)) return Evaluate(lineCount - 1, last, documentLength);
 
-    // Characters of the lines below the one looked at, with the line break before each.
+    // The lines below the one looked at, from the last upwards, and their characters with the line break
+    // before each.
+    std::vector<std::string> below;
     size_t dropped = 0;
     for (size_t i = lineCount; i-- > 0;) {
-        const std::string line = i == lineCount - 1 ? last : lineAt(i);
-        if (IsClsLine(line)) return {EnterKind::Clear, 0, {}, 0};
-        if (!line.empty() && !line.starts_with(ResultPrefix))
-            return Evaluate(i, line, documentLength - dropped);
+        std::string line = i == lineCount - 1 ? last : lineAt(i);
+        if (IsClsLine(line)) return {EnterKind::Clear, 0, {}, 0, {}};
+        if (!line.empty() && !line.starts_with(ResultPrefix)) {
+            std::string text;
+            for (auto lower = below.rbegin(); lower != below.rend(); ++lower) (text += '\n') += *lower;
+            return Evaluate(i, line, documentLength - dropped, std::move(text));
+        }
         dropped += Utf16Length(line) + 1;
+        below.push_back(std::move(line));
     }
     return {};
 }

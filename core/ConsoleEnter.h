@@ -20,6 +20,7 @@ struct EnterAction {
     size_t Line = 0;            // the chosen line's index
     std::string Statement;      // the chosen line cleaned, for MCalculation
     size_t KeepCharacters = 0;  // document characters kept: everything up to the end of the chosen line
+    std::string Below;          // what follows them now: the lines below the chosen one, a line break before each
 };
 
 // lineCount lines, read one at a time (UTF-8) from the last line upwards; documentLength counts the text

@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QTextBlock>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +33,7 @@
 #include "ResultAnnouncer.h"
 #include "ScreenFit.h"
 #include "SettingColour.h"
+#include "SteadyListView.h"
 #include "SteadyScrollBar.h"
 #include "Twips.h"
 #include "VariableRowsModel.h"
@@ -158,11 +158,10 @@ void Form1::BuildControls() {
     Image1->setCursor(Qt::SizeVerCursor);
     Image1->installEventFilter(this);
 
-    List1 = new QListView(client);
+    List1 = new SteadyListView(client);  // rows of one size: a refill of thousands of rows stays instant
     List1->setObjectName(QStringLiteral("List1"));
     ListRows = new VariableRowsModel(List1);
     List1->setModel(ListRows);
-    List1->setUniformItemSizes(true);  // keeps a refill of thousands of rows instant
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -326,8 +325,8 @@ void Form1::LayoutPass() {
 }
 
 void Form1::ListView() {
-    const QString listing = QString::fromStdString(Engine.getHensuu());
-    ListRows->setStringList(listing.isEmpty() ? QStringList() : listing.split(u'@'));
+    ListRows->ShowListing(Engine.getHensuu());
+    List1->selectionModel()->clear();  // every refill leaves no row selected, as a whole new list would
 }
 
 void Form1::ClearCommand() {
@@ -403,15 +402,13 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
 
     const std::string number = NumberText(Engine.MCalculation(action.Statement));
     // Only the end of the document changes, in one undo step that includes the key's line break, and
-    // only where it differs: a result written again unchanged touches nothing.
-    QTextCursor cursor(Text1->document());
+    // only where it differs: a result written again unchanged touches nothing. What stands there now was
+    // read while the line was chosen.
     const QString appendix = QString::fromStdString(ResultAppendix(number)) + u'\n';
-    cursor.setPosition(static_cast<int>(action.KeepCharacters));
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    QString old = cursor.selectedText();
-    old.replace(QChar::ParagraphSeparator, u'\n');
+    const QString old = QString::fromStdString(action.Below);
     qsizetype same = 0;
     while (same < old.size() && same < appendix.size() && old[same] == appendix[same]) ++same;
+    QTextCursor cursor(Text1->document());
     if (same < old.size() || same < appendix.size()) {
         cursor.setPosition(static_cast<int>(action.KeepCharacters + same));
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -419,7 +416,15 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     } else {
         cursor.movePosition(QTextCursor::End);
     }
-    Text1->setTextCursor(cursor);  // which scrolls the caret into view
+    // Giving the text box a caret equal to its own would have it find both on screen, block by block from
+    // the top of the view, to repaint them; scrolling the caret into view is all that is left to do then.
+    const QTextCursor caret = Text1->textCursor();
+    if (caret.position() == cursor.position() && caret.anchor() == cursor.anchor() &&
+        caret.verticalMovementX() == cursor.verticalMovementX()) {
+        Text1->ensureCursorVisible();
+    } else {
+        Text1->setTextCursor(cursor);  // which scrolls the caret into view
+    }
 
     ListView();
     StatusText->setText(QString::fromStdString(action.Statement + " = " + number));

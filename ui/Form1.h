@@ -21,7 +21,7 @@ class QListView;
 class QMenu;
 class QMouseEvent;
 class QPlainTextEdit;
-class QStringListModel;
+class VariableRowsModel;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -69,7 +69,7 @@ private:
     QPlainTextEdit* Text1 = nullptr;
     QWidget* Image1 = nullptr;
     QListView* List1 = nullptr;
-    QStringListModel* ListRows = nullptr;
+    VariableRowsModel* ListRows = nullptr;
     QLabel* StatusText = nullptr;
     ErrorMessageField* ErrorField = nullptr;
     std::unique_ptr<ResultAnnouncer> Announcer;

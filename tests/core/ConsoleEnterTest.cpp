@@ -74,6 +74,27 @@ TEST(ConsoleEnter, ChoosesTheLastLineOrTheNearestStatementAbove) {
     }
 }
 
+// The window compares what follows the chosen line with the result it is about to write, and writes
+// only where they differ.
+TEST(ConsoleEnter, BelowIsWhatFollowsTheChosenLineInTheDocument) {
+    const struct {
+        const char* Name;
+        std::vector<std::u16string> Lines;
+        const char* Below;
+    } cases[] = {
+        {"last line", {u"1+2", u"\u3000-> 3", u"", u"2*3"}, ""},
+        {"an empty line below", {u"1+2", u""}, "\n"},
+        {"a result and empty lines below", {u"1+2", u"\u3000-> 3", u"", u""}, "\n\u3000-> 3\n\n"},
+        {"several results", {u"1", u"\u3000-> 1", u"\u3000-> \U0001D465", u""},
+         "\n\u3000-> 1\n\u3000-> \U0001D465\n"},
+    };
+    for (const auto& c : cases) {
+        const EnterAction action = Decide(c.Lines);
+        EXPECT_EQ(action.Below, c.Below) << c.Name;
+        EXPECT_EQ(action.KeepCharacters + Utf16Length(action.Below), DocumentLength(c.Lines)) << c.Name;
+    }
+}
+
 TEST(ConsoleEnter, ClsLineMetFirstClears) {
     const std::vector<std::vector<std::u16string>> consoles = {
         {u"CLS"},

@@ -16,7 +16,10 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Calc.h"
 #include "ErrorMessageField.h"
 #include "Form1.h"
 #include "Form2.h"
@@ -51,6 +54,16 @@ protected:
     QString Status() const { return Child<QLabel>("StatusText")->text(); }
     QString Error() const { return Child<QLabel>("ErrorField")->text(); }
     QString Text() const { return Console()->toPlainText(); }
+
+    // The list as the window last drew it on the screen, beside which a grab shows how it is drawn now.
+    QImage ShownList() const {
+        QCoreApplication::processEvents();
+        QWidget* viewport = List()->viewport();
+        const QPoint corner = viewport->mapTo(window.get(), QPoint(0, 0));
+        return window->screen()
+            ->grabWindow(window->winId(), corner.x(), corner.y(), viewport->width(), viewport->height())
+            .toImage();
+    }
 
     QStringList Rows() const {
         QStringList rows;
@@ -121,6 +134,16 @@ TEST_F(Form1Test, EnterWritesTheResultLineAndReEvaluatesFromAnEmptyLine) {
     Enter();
     EXPECT_EQ(Text(), twoResults);
     EXPECT_TRUE(Console()->textCursor().atEnd());
+
+    // Nothing is written, yet the caret goes to the end, and a selection ending there is dropped.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Home, Qt::ControlModifier},
+                                         std::pair{Qt::Key_A, Qt::ControlModifier}}) {
+        Key(key, modifiers);
+        Enter();
+        EXPECT_EQ(Text(), twoResults);
+        EXPECT_TRUE(Console()->textCursor().atEnd());
+        EXPECT_FALSE(Console()->textCursor().hasSelection());
+    }
 }
 
 TEST_F(Form1Test, EnterEvaluatesTheLastLineWhereverTheCaretIs) {
@@ -312,6 +335,78 @@ TEST_F(Form1Test, SelectingARowShowsItsTextAndARefillClearsTheSelection) {
     Type("x=1");
     Enter();
     EXPECT_EQ(SelectedRow(), -1);
+}
+
+// The list updates only the rows that change; whatever happens, it must show what a whole refill from the
+// engine would. The engine's variables are followed by replaying each evaluated statement into an engine of
+// the test's own.
+TEST_F(Form1Test, TheListShowsTheEnginesListingAfterEveryChangeAndNoRowStaysSelected) {
+    Open();
+    Action("viewHensu")->trigger();
+    std::vector<std::string> evaluated, beforeClear;
+    const auto expectListing = [&](const char* after) {
+        SCOPED_TRACE(after);
+        Calc engine;
+        for (const std::string& statement : evaluated) engine.MCalculation(statement);
+        EXPECT_EQ(Rows(), QString::fromStdString(engine.getHensuu()).split(u'@'));
+        EXPECT_EQ(SelectedRow(), -1);
+        EXPECT_FALSE(List()->currentIndex().isValid());
+        EXPECT_EQ(ShownList(), List()->viewport()->grab().toImage()) << "the rows on screen are not redrawn";
+    };
+    const auto evaluate = [&](const std::string& statement) {
+        SelectRow(1);
+        Console()->insertPlainText(QString::fromStdString(statement));
+        Enter();
+        evaluated.push_back(statement);
+        expectListing(statement.c_str());
+    };
+    const auto clear = [&](const std::function<void()>& run) {
+        SelectRow(0);
+        run();
+        beforeClear = evaluated;
+        evaluated.clear();
+        expectListing("a clear");
+    };
+    expectListing("the start");
+
+    std::string many;
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (char b = 'a'; b <= 'h'; ++b) many += std::string("v") + a + b + "=" + std::to_string(a * b) + ":";
+    evaluate(many + "w=1");
+    evaluate("pi=1");                   // the first row
+    evaluate("vmd=vmd*3");              // one in the middle, longer
+    evaluate("w=0.5");                  // the last variable
+    evaluate("vaa=1/3:vzh=7:new=vzh");  // far apart, and a new variable
+    evaluate("vbb=vbb:vcc=2");          // the same value again, then one more
+    evaluate("x=(1+");                  // fails to compile
+    evaluate("one=1:two=2:three=3");
+
+    SelectRow(1);
+    Enter();  // on the empty line: the statement above once more
+    evaluated.push_back("one=1:two=2:three=3");
+    expectListing("an earlier line");
+
+    clear([this] { Type("CLS"), Enter(); });
+    SelectRow(2);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    evaluated = beforeClear;
+    expectListing("undo of the clear");
+    SelectRow(2);
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    evaluated.clear();
+    expectListing("redo of the clear");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    evaluated = beforeClear;
+
+    SelectRow(1);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(SelectedRow(), 1) << "Esc leaves the list alone";
+    evaluate("vzh=vzh+1");
+    SelectRow(1);
+    window->resize(window->size() + QSize(10, 10));
+    expectListing("a resize");
+    clear([this] { Action("clear")->trigger(); });
+    evaluate("y=2");
 }
 
 TEST_F(Form1Test, PopUpCopiesTheSelectedNameAndNeverChangesTheSelection) {
