@@ -18,6 +18,7 @@ void Calc::Class_Initialize() {
     VarValues.assign(1, 0.0);
     VarIndex.assign(16, 0);
     LetterSlots.fill(0);
+    ++StoreGeneration;
     VarCount = 0;
     ForgetCache();
     InitSetting();

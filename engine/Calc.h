@@ -128,6 +128,19 @@ private:
     // The slots of the one-letter names, the most common ones, by their byte (0 until one is made).
     std::array<int32_t, 256> LetterSlots{};
 
+    // The listing getHensuu last made, kept so that the next one formats only the entries whose value
+    // changed (compared bit for bit) and appends those of new slots: entry s spans ListingStarts[s - 1]
+    // to ListingStarts[s], made from ListedValues[s - 1] with ListedSeparator; all of it is made anew
+    // after an initialisation (ListedGeneration) or a change of the locale's separator.
+    mutable std::string Listing;
+    mutable std::vector<size_t> ListingStarts;
+    mutable std::vector<double> ListedValues;
+    mutable std::string ListedSeparator;
+    mutable uint64_t ListedGeneration = 0;
+    uint64_t StoreGeneration = 0;  // counts initialisations
+    void UpdateListing() const;
+    void UpdateListingParts() const;
+
     // Cache entries, oldest first, in a deque so that they stay where they are while others come and
     // go; CacheKeys finds an entry by its key, CacheSpellings by a statement as it was given, before
     // normalising.

@@ -1,5 +1,7 @@
 // The variable store: named doubles by slot, and their listing.
 #include "Calc.h"
+
+#include <cstring>
 #include "NumberText.h"
 #include "SameText.h"
 #include "Utf8.h"
@@ -77,12 +79,80 @@ void Calc::Variable(std::string_view VName, double VValue) {
 }
 
 std::string Calc::getHensuu() const {
-    std::string listing;
-    for (int32_t slot = 1; slot <= VarCount; ++slot) {
-        listing += VarNames[static_cast<size_t>(slot)];
-        listing += " = ";
-        listing += NumberText(VarValues[static_cast<size_t>(slot)]);
-        listing += '@';
+    UpdateListing();
+    return Listing;
+}
+
+namespace {
+
+void AppendEntry(std::string& listing, std::string_view name, double value, std::string_view separator) {
+    listing += name;
+    listing += " = ";
+    listing += DecimalText(value, 15, 14, separator);  // NumberText with the separator looked up once
+    listing += '@';
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// With many variables the listing is mostly what it was: an Enter changes a value or two and may add a
+// name, so formatting every value again would cost far more than finding the few that changed.
+void Calc::UpdateListing() const {
+    try {
+        UpdateListingParts();
+    } catch (...) {
+        ListedGeneration = 0;  // half updated: the next listing is made whole (initialisation counts from 1)
+        throw;
     }
-    return listing;
+}
+
+void Calc::UpdateListingParts() const {
+    const std::string separator = LocaleDecimalSeparator();
+    const auto count = static_cast<size_t>(VarCount);
+    std::vector<size_t> changed;
+    if (ListedGeneration == StoreGeneration && separator == ListedSeparator && ListedValues.size() <= count) {
+        for (size_t i = 0; i < ListedValues.size(); ++i) {
+            if (!SameBits(VarValues[i + 1], ListedValues[i])) changed.push_back(i);
+        }
+    }
+    // Past a few changes, each of which moves the rest of the text, writing it all again is cheaper.
+    constexpr size_t MostRewrites = 64;
+    if (ListedGeneration != StoreGeneration || separator != ListedSeparator || ListedValues.size() > count ||
+        changed.size() > MostRewrites) {
+        Listing.clear();
+        ListingStarts.assign(1, 0);
+        ListedValues.clear();
+        ListedSeparator = separator;
+        ListedGeneration = StoreGeneration;
+        changed.clear();
+    }
+
+    // Changed entries are written again from the last one back: a rewrite moves only the entries after
+    // it, so the starts of those before it still hold; the moved starts are then put right in one pass.
+    std::vector<std::pair<size_t, ptrdiff_t>> resized;  // entry and change of length, last entry first
+    std::string entry;
+    for (auto i = changed.rbegin(); i != changed.rend(); ++i) {
+        const double value = VarValues[*i + 1];
+        entry.clear();
+        AppendEntry(entry, VarNames[*i + 1], value, separator);
+        const size_t start = ListingStarts[*i], length = ListingStarts[*i + 1] - start;
+        Listing.replace(start, length, entry);
+        ListedValues[*i] = value;
+        if (entry.size() != length) {
+            resized.emplace_back(*i, static_cast<ptrdiff_t>(entry.size()) - static_cast<ptrdiff_t>(length));
+        }
+    }
+    ptrdiff_t shift = 0;
+    auto next = resized.rbegin();
+    for (size_t i = resized.empty() ? ListedValues.size() : resized.back().first; i < ListedValues.size(); ++i) {
+        if (next != resized.rend() && next->first == i) shift += (next++)->second;
+        ListingStarts[i + 1] = static_cast<size_t>(static_cast<ptrdiff_t>(ListingStarts[i + 1]) + shift);
+    }
+
+    for (size_t slot = ListedValues.size() + 1; slot <= count; ++slot) {
+        AppendEntry(Listing, VarNames[slot], VarValues[slot], separator);
+        ListingStarts.push_back(Listing.size());
+        ListedValues.push_back(VarValues[slot]);
+    }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Calc.h"
+#include "NumberText.h"
 
 struct CalcInspector {
     static const TokenQueue& Infix(const Calc& calc) { return calc.InfixQueue; }
@@ -54,4 +55,12 @@ struct CalcInspector {
     static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }
     // Lets a test see what one ApplyOperator or ApplyFunction leaves in the message.
     static void ClearMessage(Calc& calc) { calc.ErrorMessage_.clear(); }
+    // The listing made the plain way, every entry formatted now.
+    static std::string PlainListing(const Calc& calc) {
+        std::string listing;
+        for (int32_t slot = 1; slot <= calc.VarCount; ++slot) {
+            listing += calc.VarNames[static_cast<size_t>(slot)] + " = " + NumberText(calc.VarValues[static_cast<size_t>(slot)]) + "@";
+        }
+        return listing;
+    }
 };

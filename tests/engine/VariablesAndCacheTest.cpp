@@ -1,7 +1,9 @@
 // The variable store and the compiled-statement cache.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
+#include <limits>
 
 #include "CalcInspector.h"
 
@@ -134,6 +136,42 @@ TEST(Cache, AStatementTypedAgainFindsItsEntryOnlyWhileTheEntryLasts) {
     calc.CacheSize(2);
     EXPECT_EQ(calc.Calculation("w * 2"), 0.0);
     EXPECT_EQ(calc.getHensuu(), "pi = 3.1415926535@e = 2.718281828@w = 0@");
+}
+
+TEST(Variables, TheListingAfterEveryKindOfChangeIsTheOneMadeFromScratch) {
+    Calc calc;
+    uint64_t state = 99;
+    const auto next = [&state](uint64_t range) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 33) % range;
+    };
+    const char* separators[] = {"C", "de_DE.UTF-8"};
+    for (int step = 0; step < 3000; ++step) {
+        const std::string name = "v" + std::to_string(next(300));
+        switch (next(9)) {
+        case 0: calc.MCalculation(name + "=" + std::to_string(next(100000)) + "/7"); break;  // longer or shorter
+        case 1: calc.MCalculation(name + "=" + name + "+1"); break;
+        case 2: calc.MCalculation(name + "*2"); break;  // may add the name
+        case 3: calc.Variable(name, -0.0); break;
+        case 4: calc.Variable(name, std::numeric_limits<double>::quiet_NaN()); break;
+        case 5: calc.Variable(name, 1e300 * (next(2) ? 1 : -1)); break;
+        case 6: {  // many values at once
+            std::string line;
+            for (int i = 0; i < 100; ++i) line += "v" + std::to_string(next(300)) + "=" + std::to_string(i) + ":";
+            calc.MCalculation(line);
+            break;
+        }
+        case 7: std::setlocale(LC_NUMERIC, separators[next(2)]); break;
+        case 8:  // more names than before, so only knowing of the initialisation tells the entries apart
+            if (next(40) == 0) {
+                calc.Class_Initialize();
+                for (int i = 0; i < 400; ++i) calc.Variable("w" + std::to_string(i), 1);
+            }
+            break;
+        }
+        ASSERT_EQ(calc.getHensuu(), CalcInspector::PlainListing(calc)) << "step " << step;
+    }
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace
