@@ -127,4 +127,5 @@ void CheckedSession::CheckVariables() const {
     const std::string listing = uncached.getHensuu();
     FUZZ_CHECK(listing.starts_with("pi = ") && listing.find("@e = ") != std::string::npos);
     FUZZ_CHECK(IsWellFormedListing(listing));
+    FUZZ_CHECK(listing == CalcInspector::PlainListing(uncached));  // the kept listing, patched, is the one made anew
 }

@@ -21,7 +21,7 @@
 
 #include "Calc.h"
 #include "ErrorMessageField.h"
-#include "Form1.h"
+#include "MainWindowTest.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "Settings.h"
@@ -29,17 +29,8 @@
 
 namespace {
 
-class Form1Test : public testing::Test {
+class Form1Test : public MainWindowTest {
 protected:
-    void TearDown() override {
-        if (window) window->hide();
-    }
-
-    void Open() {
-        window = std::make_unique<Form1>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
 
     template <typename T>
     T* Child(const char* name) const {
@@ -101,18 +92,11 @@ protected:
     }
     float TwipsOf(int pixels) const { return static_cast<float>(PixelsToTwips(pixels)); }
 
-    static void WriteConfig(const QByteArray& text) {
-        QFile file(QStringLiteral("config.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
     static QStringList ConfigLines() {
         QFile file(QStringLiteral("config.ini"));
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
-
-    std::unique_ptr<Form1> window;
 };
 
 const QString R = QStringLiteral("\u3000-> ");

@@ -10,29 +10,14 @@
 #include <memory>
 #include <utility>
 
-#include "Form1.h"
+#include "MainWindowTest.h"
 #include "Settings.h"
 
 namespace {
 
-class HostileInputTest : public testing::Test {
+class HostileInputTest : public MainWindowTest {
 protected:
-    void Open() {
-        window = std::make_unique<Form1>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
     QPlainTextEdit* Console() const { return window->findChild<QPlainTextEdit*>(QStringLiteral("Text1")); }
-    void Exit() const { window->findChild<QAction*>(QStringLiteral("finish"))->trigger(); }
-    static void WriteConfig(const QByteArray& content) {
-        QFile file(QStringLiteral("config.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    static QByteArray ReadConfig() {
-        QFile file(QStringLiteral("config.ini"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     void ExpectUsableWindow() const {
         EXPECT_GT(window->frameGeometry().width(), 100);
         EXPECT_GT(window->frameGeometry().height(), 100);
@@ -41,8 +26,6 @@ protected:
         QTest::keyClick(Console(), Qt::Key_Return);
         EXPECT_TRUE(Console()->toPlainText().endsWith(QStringLiteral("6*7\n\u3000-> 42\n\n")));
     }
-
-    std::unique_ptr<Form1> window;
 };
 
 TEST_F(HostileInputTest, DamagedSettingsFilesStillGiveAUsableWindowAndAWholeNewFile) {

@@ -19,7 +19,7 @@
 #include <optional>
 #include <ostream>
 
-#include "Form1.h"
+#include "MainWindowTest.h"
 #include "Form2.h"
 #include "Form3.h"
 #include "Settings.h"
@@ -32,29 +32,16 @@ void PrintTo(const QRect& r, std::ostream* os) { *os << r.x() << "," << r.y() <<
 
 namespace {
 
-class WindowPlacementTest : public testing::Test {
+class WindowPlacementTest : public MainWindowTest {
 protected:
-    void TearDown() override {
-        if (window) window->hide();
-    }
-    void Open() {
-        window = std::make_unique<Form1>();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
     void Exit() {
-        window->findChild<QAction*>(QStringLiteral("finish"))->trigger();
+        MainWindowTest::Exit();
         window.reset();
     }
     QPlainTextEdit* Console() const { return window->findChild<QPlainTextEdit*>(QStringLiteral("Text1")); }
     QListView* List() const { return window->findChild<QListView*>(QStringLiteral("List1")); }
     static QRect Area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-    static void WriteConfig(const QByteArray& text) {
-        QFile file(QStringLiteral("config.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
     // The value of each line, by key.
     static QString Saved(const char* key) {
         QFile file(QStringLiteral("config.ini"));
@@ -64,8 +51,6 @@ protected:
             if (line.startsWith(prefix)) return line.mid(prefix.size());
         return {};
     }
-
-    std::unique_ptr<Form1> window;
 };
 
 TEST_F(WindowPlacementTest, ASavedGeometryTheScreenCannotShowIsBroughtOntoItsAvailableArea) {
