@@ -167,6 +167,7 @@ TEST(NonFinite, StoredThroughThePublicInterface) {
     EXPECT_EQ(RunChecked(calc, "z").Value, infinity);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Runs a statement of 100 MB within 1 GB of address space, then goes on with small ones.
 bool FailsAloneWhenMemoryRunsOut() {
     std::string sum = "1";
@@ -180,6 +181,7 @@ bool FailsAloneWhenMemoryRunsOut() {
     return failed && calc.MCalculation("y=x*2+1") == 0.0 && calc.MCalculation("y") == 15.0 &&
            calc.ErrorMessage().empty() && calc.getHensuu() == "pi = 3.1415926535@e = 2.718281828@x = 7@y = 15@";
 }
+#endif
 
 TEST(AllocationFailure, AStatementTooLargeForMemoryFailsAlone) {
 #if defined(__SANITIZE_ADDRESS__)
