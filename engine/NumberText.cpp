@@ -69,4 +69,6 @@ std::string DecimalText(double value, int significantDigits, int largestPlainExp
     return text;
 }
 
-std::string NumberText(double value) { return DecimalText(value, 15, 14, LocaleDecimalSeparator()); }
+std::string NumberText(double value, std::string_view separator) { return DecimalText(value, 15, 14, separator); }
+
+std::string NumberText(double value) { return NumberText(value, LocaleDecimalSeparator()); }

@@ -17,5 +17,6 @@ std::string LocaleDecimalSeparator();
 std::string DecimalText(double value, int significantDigits, int largestPlainExponent, std::string_view separator);
 
 // A double as the program shows it: 15 significant digits, plain decimal up to 10^14, the locale's
-// decimal separator.
+// decimal separator (or the one given, for a caller that writes many numbers).
+std::string NumberText(double value, std::string_view separator);
 std::string NumberText(double value);

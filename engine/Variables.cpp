@@ -1,7 +1,7 @@
 // The variable store: named doubles by slot, and their listing.
-#include "Calc.h"
-
 #include <cstring>
+
+#include "Calc.h"
 #include "NumberText.h"
 #include "SameText.h"
 #include "Utf8.h"
@@ -88,7 +88,7 @@ namespace {
 void AppendEntry(std::string& listing, std::string_view name, double value, std::string_view separator) {
     listing += name;
     listing += " = ";
-    listing += DecimalText(value, 15, 14, separator);  // NumberText with the separator looked up once
+    listing += NumberText(value, separator);
     listing += '@';
 }
 
@@ -110,16 +110,17 @@ void Calc::UpdateListing() const {
 void Calc::UpdateListingParts() const {
     const std::string separator = LocaleDecimalSeparator();
     const auto count = static_cast<size_t>(VarCount);
+    const bool stillValid =
+        ListedGeneration == StoreGeneration && separator == ListedSeparator && ListedValues.size() <= count;
     std::vector<size_t> changed;
-    if (ListedGeneration == StoreGeneration && separator == ListedSeparator && ListedValues.size() <= count) {
+    if (stillValid) {
         for (size_t i = 0; i < ListedValues.size(); ++i) {
             if (!SameBits(VarValues[i + 1], ListedValues[i])) changed.push_back(i);
         }
     }
     // Past a few changes, each of which moves the rest of the text, writing it all again is cheaper.
     constexpr size_t MostRewrites = 64;
-    if (ListedGeneration != StoreGeneration || separator != ListedSeparator || ListedValues.size() > count ||
-        changed.size() > MostRewrites) {
+    if (!stillValid || changed.size() > MostRewrites) {
         Listing.clear();
         ListingStarts.assign(1, 0);
         ListedValues.clear();
