@@ -21,7 +21,7 @@ void LineRunner::Run(std::string_view line, std::string& out, std::string& error
         Engine.Class_Initialize();
         return;
     } else {
-        value = Engine.MCalculation(CleanLine(line));
+        value = IsCleanLine(line) ? Engine.MCalculation(line) : Engine.MCalculation(CleanLine(line));
     }
 
     const std::string& message = Engine.ErrorMessage();

@@ -155,6 +155,14 @@ std::string CleanLine(std::string_view line) {
     return cleaned;
 }
 
+bool IsCleanLine(std::string_view line) {
+    if (!line.empty() && line.back() == '=') return false;
+    for (const char c : line) {
+        if (c == '\t' || c == ' ' || static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 bool IsClsLine(std::string_view line) {
     return line.size() == 3 && (line[0] | 0x20) == 'c' && (line[1] | 0x20) == 'l' && (line[2] | 0x20) == 's';
 }

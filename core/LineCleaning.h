@@ -8,6 +8,10 @@
 // half-width forms, then drops one trailing "=".
 std::string CleanLine(std::string_view line);
 
+// True when CleanLine would give the line back as it is: ASCII only (every character it drops or narrows
+// takes several bytes), no tab or space, no "=" at the end. Such a line needs no copy.
+bool IsCleanLine(std::string_view line);
+
 // Full-width to half-width: U+FF01..U+FF5E become ASCII, katakana and Japanese punctuation take
 // their half-width forms; everything else stays.
 std::string NarrowText(std::string_view text);

@@ -29,9 +29,10 @@ void Calc::StoreCachedQueue(const std::string& key, std::string_view statement) 
         CacheKeys.Erase(CacheEntries.front().Key);
         CacheEntries.pop_front();
     }
-    TokenQueue queue;
-    queue.Count = PostfixQueue.Count;
-    queue.Tokens.assign(PostfixQueue.Tokens.begin(), PostfixQueue.Tokens.begin() + PostfixQueue.Count);
+    TokenQueue queue;  // a queue not kept whole is made again from the key when it is needed
+    queue.Partial = PostfixQueue.Partial;
+    queue.Count = queue.Partial ? 0 : PostfixQueue.Count;
+    queue.Tokens.assign(PostfixQueue.Tokens.begin(), PostfixQueue.Tokens.begin() + queue.Count);
     CacheEntries.push_back(CacheEntry{key, std::move(queue), CompiledProgram, {}});
     CacheEntry& entry = CacheEntries.back();
     try {
@@ -48,6 +49,7 @@ void Calc::StoreCachedQueue(const std::string& key, std::string_view statement) 
 void Calc::ForgetCache() {
     if (RunEntry) {
         PostfixQueue.Count = RunEntry->Queue.Count;
+        PostfixQueue.Partial = RunEntry->Queue.Partial;
         PostfixQueue.Tokens.assign(RunEntry->Queue.Tokens.begin(), RunEntry->Queue.Tokens.end());
         Statements[RunStatement] = RunEntry->Key;
         RunEntry = nullptr;

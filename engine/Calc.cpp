@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "ConvertToPostfix.h"
+
 Calc::Calc() { Class_Initialize(); }
 
 void Calc::Class_Initialize() {
@@ -68,15 +70,8 @@ double Calc::CalculateStatement(std::string_view buf) {
     }
     RunStatement = 1 - RunStatement;  // the tokens' texts point into this statement from here on
     RunEntry = nullptr;
-    InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
-    PostfixQueue.Count = 0;
-    Tokenize(statement, InfixQueue);
-    if (!ErrorMessage_.empty()) return 0.0;
-    ToPostfix(InfixQueue, PostfixQueue);
-    if (!ErrorMessage_.empty()) return 0.0;
-    CompileProgram(PostfixQueue, CompiledProgram);
-
-    const double value = Run(CompiledProgram, PostfixQueue);
+    if (!Translate(statement)) return 0.0;
+    const double value = Run(CompiledProgram);
     if (CacheSize_ > 0) {
         try {
             StoreCachedQueue(statement, buf);
@@ -87,18 +82,47 @@ double Calc::CalculateStatement(std::string_view buf) {
     return value;
 }
 
-double Calc::RunCached(const CacheEntry& entry) {
-    RunEntry = &entry;
-    return Run(entry.Compiled, entry.Queue);
+bool Calc::Translate(const std::string& s) {
+    InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
+    PostfixQueue.Count = 0;
+    // The program starts with the first window, so that a statement that fails before it leaves the
+    // program last compiled as it was.
+    bool started = false;
+    return ConvertToPostfix(s, [&](const TokenQueue& window, bool last) {
+        if (!started) {
+            StartProgram(CompiledProgram, s.size() + 1);  // at most a token per character, or one
+            started = true;
+        }
+        CompileProgram(window, CompiledProgram, last);
+        return true;
+    });
 }
 
-double Calc::Run(const Program& program, const TokenQueue& queue) {
+double Calc::RunCached(const CacheEntry& entry) {
+    RunEntry = &entry;
+    return Run(entry.Compiled);
+}
+
+double Calc::Run(const Program& program) {
     double value = 0.0;
     if (program.Runnable && RunProgram(program, value)) return value;
     // Whatever fails is found again, with its message, by running the queue step by step. Nothing has
     // changed before a failure: the one change a statement makes, an assignment, ends it.
     ErrorMessage_.clear();
-    return EvaluatePostfix(queue);
+    return EvaluateStepByStep();
+}
+
+double Calc::EvaluateStepByStep() {
+    StartEvaluation();
+    double value = 0.0;
+    const TokenQueue& queue = RunQueue();
+    if (!queue.Partial) {
+        EvaluatePostfix(queue, true, value);
+        return value;
+    }
+    // Made again from its statement, whose names all have their slots by now.
+    ConvertToPostfix(RunSource(), [&](const TokenQueue& window, bool last) { return !EvaluatePostfix(window, last, value); });
+    return value;
 }
 
 double Calc::MCalculation(std::string_view buf) {

@@ -75,31 +75,56 @@ private:
     static void RewriteOperatorPairs(std::string& text);
     static bool Normalize(std::string_view statement, std::string& normalized);
 
-    // The stages of a statement; each leaves its failure in ErrorMessage_. RunProgram is false when the
-    // statement has to run step by step instead.
-    void Tokenize(const std::string& s, TokenQueue& infix);
+    // The stages of a statement; each leaves its failure in ErrorMessage_. A long statement moves through
+    // them a window of about QueueWindow tokens at a time, so that it never holds a token for each of its
+    // characters; a shorter one is one window. Tokenize reads the window starting at `from` and returns
+    // where it stopped, npos when it failed; the other stages carry their state over from window to
+    // window. The messages that running a window may leave do not stop the windows after it.
+    struct TokenReading {
+        int32_t Previous = KindNone;  // the kind of the token read last
+        int32_t UnclearStart = -1;    // the first name followed by what no name can be followed by
+        int32_t UnclearLength = 0;
+    };
+    size_t Tokenize(std::string_view s, size_t from, size_t window, TokenQueue& infix, TokenReading& reading);
     // A name's function number or variable slot, any other token's code. ToPostfix resolves every name
     // of the statement, in order.
     int32_t ResolvedCode(const Token& token);
-    void ToPostfix(TokenQueue& infix, TokenQueue& postfix);
-    void CompileProgram(const TokenQueue& postfix, Program& program);
+    void ResolveNames(TokenQueue& infix, int32_t from);
+    bool ToPostfix(TokenQueue& infix, TokenQueue& postfix, bool last);
+    void StartProgram(Program& program, size_t room);
+    void CompileProgram(const TokenQueue& postfix, Program& program, bool last);
+    // RunProgram is false when the statement has to run step by step instead.
     bool RunProgram(const Program& program, double& value);
-    double EvaluatePostfix(const TokenQueue& queue);
+    void StartEvaluation();
+    // True once the statement has its value: at an assignment, a failure or the end of the last window.
+    bool EvaluatePostfix(const TokenQueue& queue, bool last, double& value);
     double ApplyOperator(int32_t code, double left, double right);
     double ApplyFunction(int32_t code, double x);
+
+    // Converts s, the statement the tokens' texts point into, to postfix, handing every window of it in
+    // turn to consume(PostfixQueue, last), which returns false to stop early; false, with the message
+    // left, when s does not convert.
+    template <class Consume>
+    bool ConvertToPostfix(const std::string& s, Consume&& consume);
+    // Tokens, postfix queue and program of a statement not in the cache; false when it does not convert.
+    bool Translate(const std::string& s);
+    // The queue last run, run step by step.
+    double EvaluateStepByStep();
 
     // Compiled-statement cache
     CacheEntry* FindCachedQueue(std::string_view key) const { return CacheKeys.Find(key); }
     void RememberSpelling(std::string_view statement, CacheEntry& entry);
     void StoreCachedQueue(const std::string& key, std::string_view statement);
     double RunCached(const CacheEntry& entry);
-    double Run(const Program& program, const TokenQueue& queue);
+    double Run(const Program& program);  // the program of the queue last run
     void ForgetCache();
 
     std::string_view FunctionName(int32_t code) const;
     int32_t SlotOf(std::string_view lowerCaseName);
     int32_t FindOrAddSlot(std::string_view lowerCaseName);
     [[gnu::noinline]] int32_t NewSlot(std::string_view lowerCaseName, size_t hash, size_t place);
+
+    void AppendPostfixText(const TokenQueue& queue, std::string& text) const;
 
     std::string ErrorMessage_;
     // Normalised statements: the one whose queues were last compiled, which the tokens' texts point into,
@@ -156,8 +181,12 @@ private:
         return std::string_view(source).substr(start, static_cast<size_t>(token.TextLength));
     }
 
-    // Scratch, kept to reuse its storage.
+    static constexpr size_t DefaultQueueWindow = size_t{1} << 12;
+    size_t QueueWindow = DefaultQueueWindow;
+
+    // Scratch, kept to reuse its storage, and the stages' state between windows.
     TokenQueue OperatorStack;
+    size_t StackDepth = 0;  // values on the step-by-step evaluator's stack
     std::vector<double> StackValues;  // the step-by-step evaluator's values and slots
     std::vector<int32_t> StackSlots;
     std::vector<double> ProgramStack;
@@ -168,4 +197,6 @@ private:
         KnownNumber = -1,   // a number pushed by the last instruction; any value above 0 is a variable's slot
     };
     std::vector<CompiledValue> CompileStack;
+    size_t CompileTop = 0;     // values on CompileStack
+    bool CompileEnded = false;  // the program is complete, or known to run only step by step
 };

@@ -1,32 +1,44 @@
-// Compiling a postfix queue into the program that runs it. The parts that name no variable are folded
-// into the numbers they give, but only when computing them leaves no message: everything that can
-// fail or warn stays in the program and happens, as written, when it runs.
+// Compiling a postfix queue, a window at a time, into the program that runs it. The parts that name no
+// variable are folded into the numbers they give, but only when computing them leaves no message:
+// everything that can fail or warn stays in the program and happens, as written, when it runs.
 #include <algorithm>
 #include <cmath>
 
 #include "Calc.h"
 #include "Operators.h"
 
-void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
-    // Every token adds at most one instruction and one value, and the end adds one more instruction.
-    const size_t room = static_cast<size_t>(postfix.Count) + 1;
+// Every token adds at most one instruction, and the end one more: room for the tokens of the statement,
+// taken before the first window, so that the code never moves while it grows.
+void Calc::StartProgram(Program& program, size_t tokens) {
+    program.Code.clear();
+    program.Code.reserve(tokens + 1);
+    program.Depth = 0;
+    program.Runnable = false;
+    CompileTop = 0;
+    CompileEnded = false;
+}
+
+void Calc::CompileProgram(const TokenQueue& postfix, Program& program, bool last) {
+    if (CompileEnded) return;
     std::vector<Instruction>& code = program.Code;
-    code.clear();
-    code.reserve(room);
+    // Every token adds at most one value.
+    const size_t room = CompileTop + static_cast<size_t>(postfix.Count) + 1;
     if (CompileStack.size() < room) CompileStack.resize(room);
     // What each value the program would push is: a variable, a number known now (then it was pushed
     // by the last instruction), or neither.
     CompiledValue* const bottom = CompileStack.data();
-    CompiledValue* top = bottom;  // one past the top value
-    int32_t depth = 0;
+    CompiledValue* top = bottom + CompileTop;  // one past the top value
+    int32_t depth = program.Depth;
     const auto push = [&](const Instruction& instruction, CompiledValue value) {
         code.push_back(instruction);
         *top++ = value;
         depth = std::max(depth, static_cast<int32_t>(top - bottom));
     };
+    // What this window leaves for the next one, or how the program ends.
     const auto finish = [&](bool runnable) {
         program.Depth = depth;
         program.Runnable = runnable;
+        CompileEnded = true;
     };
     // A part is folded only when computing it gives a finite number and leaves no message (ApplyOperator
     // and ApplyFunction report through ErrorMessage_, empty while a statement compiles).
@@ -91,6 +103,11 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program) {
         default:
             break;  // skipped when the queue runs
         }
+    }
+    if (!last) {
+        program.Depth = depth;
+        CompileTop = static_cast<size_t>(top - bottom);
+        return;
     }
     if (top - bottom != 1) return finish(false);
     code.push_back(Instruction{0.0, OpEnd, 0});

@@ -1,4 +1,4 @@
-// Running a postfix queue on a value stack.
+// Running a postfix queue on a value stack, a window at a time.
 #include "Calc.h"
 #include "Operators.h"
 
@@ -9,18 +9,25 @@ constexpr std::string_view FunctionMarker = "Function Error";
 
 }  // namespace
 
-double Calc::EvaluatePostfix(const TokenQueue& queue) {
+void Calc::StartEvaluation() { StackDepth = 0; }
+
+bool Calc::EvaluatePostfix(const TokenQueue& queue, bool last, double& result) {
     // A variable keeps its slot on the stack so that an assignment can store into it. Only an assignment
     // changes a variable and it ends the statement, so taking the value at the push is the same as
     // taking it when an operation pops the variable.
-    const size_t room = static_cast<size_t>(queue.Count) + 2;  // every token pushes at most one value
+    const size_t room = StackDepth + static_cast<size_t>(queue.Count) + 2;  // every token pushes at most one value
     if (StackValues.size() < room || StackSlots.size() < room) {  // either may have failed to grow
         StackValues.resize(room);
         StackSlots.resize(room);
     }
     double* const values = StackValues.data();
     int32_t* const slots = StackSlots.data();
-    size_t depth = 0;
+    size_t depth = StackDepth;
+    // The statement ends with this value: early, at an assignment or a failure, or after the last window.
+    const auto end = [&result](double value) {
+        result = value;
+        return true;
+    };
 
     // A pop from the empty stack gives the number 0 and leaves the message.
     const auto pop = [&](int32_t& slot) -> double {
@@ -69,11 +76,11 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
             if (!ErrorMessage_.empty()) {
                 if (ErrorMessage_ == "No Function") {
                     ErrorMessage_ = "関数 " + std::string(TextOf(token)) + " は定義されていません";
-                    return 0.0;
+                    return end(0.0);
                 }
                 if (ErrorMessage_.find(FunctionMarker) != std::string::npos) {
                     rebuildFailure(FunctionName(token.Code), false);
-                    return 0.0;
+                    return end(0.0);
                 }
             }
             push(value, 0);
@@ -86,10 +93,10 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
             if (token.Code == CodeAssign) {
                 if (leftSlot == 0) {
                     ErrorMessage_ = "代入式の形式が異常です";
-                    return 0.0;
+                    return end(0.0);
                 }
                 VarValues[static_cast<size_t>(leftSlot)] = right;
-                return 0.0;  // an assignment ends the statement, whose value is 0
+                return end(0.0);  // an assignment ends the statement, whose value is 0
             }
             const double value = ApplyOperator(token.Code, left, right);
             if (!ErrorMessage_.empty()) {
@@ -99,11 +106,11 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
                         : std::string_view();
                 if (ErrorMessage_ == "No Operation") {
                     ErrorMessage_ = "演算子 " + std::string(character) + " は定義されていません";
-                    return 0.0;
+                    return end(0.0);
                 }
                 if (ErrorMessage_.find(OperationMarker) != std::string::npos) {
                     rebuildFailure(character, true);
-                    return 0.0;
+                    return end(0.0);
                 }
             }
             push(value, 0);
@@ -114,9 +121,13 @@ double Calc::EvaluatePostfix(const TokenQueue& queue) {
         }
     }
 
+    if (!last) {
+        StackDepth = depth;
+        return false;
+    }
     if (depth != 1) {
         ErrorMessage_ = "正しくキューの解釈ができませんでした";
-        return 0.0;
+        return end(0.0);
     }
-    return values[0];
+    return end(values[0]);
 }

@@ -63,3 +63,10 @@ int32_t Calc::ResolvedCode(const Token& token) {
     if (token.Kind == KindFunction) return FunctionNumber(TextOf(token));
     return token.Code;
 }
+
+void Calc::ResolveNames(TokenQueue& infix, int32_t from) {
+    for (int32_t i = from; i < infix.Count; ++i) {
+        Token& token = infix.Tokens[static_cast<size_t>(i)];
+        token.Code = ResolvedCode(token);
+    }
+}

@@ -1,4 +1,4 @@
-// Turning the infix queue into the postfix queue, giving names their codes on the way.
+// Turning the infix queue into the postfix queue, a window at a time, giving names their codes on the way.
 #include <charconv>
 #include <cstdint>
 
@@ -55,11 +55,12 @@ bool ParseNumber(std::string_view text, double& value) {
 
 }  // namespace
 
-void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
-    // The queue cannot hold more tokens than the infix queue has. The operator stack mostly stays
-    // shallow, so it grows as it fills, rather than taking room for every token of a long statement.
+bool Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix, bool last) {
+    // A window gives out its own tokens and, at the last, the operators still waiting from before. The
+    // operator stack mostly stays shallow, so it grows as it fills, rather than taking room for every
+    // token of a long statement; it carries over from window to window.
     const int32_t count = infix.Count;
-    const size_t room = static_cast<size_t>(count) + 1;
+    const size_t room = static_cast<size_t>(count) + static_cast<size_t>(OperatorStack.Count) + 1;
     if (postfix.Tokens.size() < room) postfix.Tokens.resize(room);
     if (OperatorStack.Tokens.empty()) OperatorStack.Tokens.resize(16);
     Token* const tokens = infix.Tokens.data();
@@ -71,7 +72,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
     Token* out = postfix.Tokens.data();
     Token* stackBottom = OperatorStack.Tokens.data();
     Token* stackEnd = stackBottom + OperatorStack.Tokens.size();
-    Token* top = stackBottom;  // one past the top of the operator stack
+    Token* top = stackBottom + OperatorStack.Count;  // one past the top of the operator stack
     const auto push = [&](const Token& t) {
         if (top == stackEnd) {
             const size_t depth = static_cast<size_t>(top - stackBottom);
@@ -99,11 +100,12 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             const std::string_view text = textOf(t);
             double value = 0.0;
             if (!ParseNumber(text, value)) {
-                // Every name of the statement still becomes a variable, as if names came before numbers.
-                for (int32_t j = i + 1; j < count; ++j) tokens[j].Code = ResolvedCode(tokens[j]);
+                // Every name of the statement still becomes a variable, as if names came before numbers; the
+                // windows after this one are read for their names alone.
+                ResolveNames(infix, i + 1);
                 finish();
                 ErrorMessage_ = "数値の形式が正しくありません「 " + std::string(text) + " 」";
-                return;
+                return false;
             }
             *out = t;
             out++->Value = value;
@@ -154,7 +156,7 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             if (top == stackBottom) {
                 finish();
                 ErrorMessage_ = "スタックの中身がありません";
-                return;
+                return false;
             }
             --top;  // the "(" itself
             if (top != stackBottom) {
@@ -171,6 +173,9 @@ void Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix) {
             break;
         }
     }
-    while (top != stackBottom) *out++ = *--top;
+    if (last) {
+        while (top != stackBottom) *out++ = *--top;
+    }
     finish();
+    return true;
 }

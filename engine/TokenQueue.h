@@ -32,4 +32,7 @@ struct Token {
 struct TokenQueue {
     int32_t Count = 0;
     std::vector<Token> Tokens;
+    // A postfix queue too long to keep whole holds only its last window; it is made again from its
+    // statement when it is needed.
+    bool Partial = false;
 };

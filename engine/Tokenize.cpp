@@ -1,5 +1,6 @@
-// Splitting a normalised statement into the infix token queue: one token for each run of digits or
-// letters, one for every other character. A name followed by "(" calls a function.
+// Splitting a normalised statement into the infix token queue, a window at a time: one token for each
+// run of digits or letters, one for every other character. A name followed by "(" calls a function.
+#include <algorithm>
 #include <array>
 
 #include "Calc.h"
@@ -32,24 +33,26 @@ int32_t ClassOf(char c) { return CharacterClasses[static_cast<unsigned char>(c)]
 
 }  // namespace
 
-void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
-    // A statement has at most a token per character, or the one empty token: room made once, at its
-    // final size, never grown (which would hold the old and the new storage at once) nor checked.
+size_t Calc::Tokenize(std::string_view s, size_t from, size_t window, TokenQueue& infix, TokenReading& reading) {
+    // A window has at most a token per character, or the one empty token, and ends at most two tokens
+    // after it holds `window` of them: room made once, at its final size, never grown (which would hold
+    // the old and the new storage at once) nor checked.
+    const size_t length = s.size();
+    const size_t room = std::min(length - from, window + 2) + 1;
     std::vector<Token>& tokens = infix.Tokens;
-    if (tokens.size() < s.size() + 1) tokens.resize(s.size() + 1);
+    if (tokens.size() < room) tokens.resize(room);
     Token* const first = tokens.data();
     int32_t count = 0;
-    // The first name followed by what neither a variable nor a function can be followed by; reported
-    // only when every character of the statement could be read.
-    int32_t unclearName = -1;
-    int32_t previous = KindNone;  // the kind of the token emitted last
+    int32_t previous = reading.Previous;  // the kind of the token emitted last
     const auto emit = [&](int32_t kind, int32_t code, size_t start, size_t end) {
         Token* const token = first + count;
         if (previous == KindIdentifier) {
             if (kind == KindOpenParen) {
                 token[-1].Kind = KindFunction;
-            } else if (kind != KindOperator && kind != KindCloseParen && kind != KindUnaryMinus && unclearName < 0) {
-                unclearName = count - 1;
+            } else if (kind != KindOperator && kind != KindCloseParen && kind != KindUnaryMinus &&
+                       reading.UnclearStart < 0) {
+                reading.UnclearStart = token[-1].TextStart;
+                reading.UnclearLength = token[-1].TextLength;
             }
         }
         token->Value = 0.0;
@@ -61,8 +64,8 @@ void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
         previous = kind;
     };
 
-    const size_t length = s.size();
-    for (size_t i = 0; i < length;) {
+    size_t i = from;
+    while (i < length) {
         const char c = s[i];
         int32_t kind = ClassOf(c);
         if (kind == KindNone) {
@@ -70,7 +73,7 @@ void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
             std::string character;
             AppendUtf8(character, DecodeUtf8(s, i).Code);  // a whole character, never a broken byte
             ErrorMessage_ = "解析不能な文字「 " + character + " 」が含まれています。";
-            return;
+            return std::string_view::npos;
         }
         if (c == '-' && (previous == KindNone || previous == KindOpenParen)) kind = KindUnaryMinus;
         const size_t start = i++;
@@ -78,10 +81,20 @@ void Calc::Tokenize(const std::string& s, TokenQueue& infix) {
             while (i < length && ClassOf(s[i]) == kind) ++i;
         }
         emit(kind, kind == KindOperator ? OperatorCodes[static_cast<unsigned char>(c)] : 0, start, i);
+        // A name waits for what follows to tell whether it calls a function, a unary minus for the number
+        // it may absorb: a window never ends on either.
+        if (static_cast<size_t>(count) >= window && kind != KindIdentifier && kind != KindUnaryMinus) break;
     }
     if (length == 0) emit(KindNone, 0, 0, 0);  // an empty statement is one empty token
     infix.Count = count;
-    if (unclearName >= 0) {
-        ErrorMessage_ = "変数か関数かが不明です－「 " + std::string(TextOf(tokens[static_cast<size_t>(unclearName)])) + " 」";
+    reading.Previous = previous;
+    // The first name followed by what neither a variable nor a function can be followed by is reported
+    // only when every character of the statement could be read.
+    if (i == length && reading.UnclearStart >= 0) {
+        ErrorMessage_ = "変数か関数かが不明です－「 " +
+                        std::string(s.substr(static_cast<size_t>(reading.UnclearStart),
+                                             static_cast<size_t>(reading.UnclearLength))) + " 」";
+        return std::string_view::npos;
     }
+    return i;
 }

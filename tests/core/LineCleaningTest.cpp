@@ -24,7 +24,14 @@ TEST(CleanLine, RemovesBlanksNarrowsAndDropsOneFinalEquals) {
         {"\u3042\u4E00\U0001D465", "\u3042\u4E00\U0001D465"},  // no half-width form: unchanged
         {"1\xff+\xe3\x80", "1\xff+\xe3\x80"},                  // stray bytes pass through untouched
     };
-    for (const auto& c : cases) EXPECT_EQ(CleanLine(c.line), c.cleaned) << c.line;
+    for (const auto& c : cases) {
+        EXPECT_EQ(CleanLine(c.line), c.cleaned) << c.line;
+        if (IsCleanLine(c.line)) {
+            EXPECT_EQ(c.cleaned, c.line);
+        }
+    }
+    for (const std::string_view line : {"x=3*4", "", "sin(pi/6)", "a<=b:c"}) EXPECT_TRUE(IsCleanLine(line)) << line;
+    for (const std::string_view line : {"x =3", "x\t", "1+1=", "\u30001", "\uFF11", "\xff"}) EXPECT_FALSE(IsCleanLine(line)) << line;
 }
 
 TEST(IsClsLine, OnlyTheThreeLettersInAnyCase) {

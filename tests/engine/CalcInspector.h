@@ -10,6 +10,9 @@
 
 struct CalcInspector {
     static const TokenQueue& Infix(const Calc& calc) { return calc.InfixQueue; }
+    // Statements of at least this many characters go through the stages in windows of this many tokens.
+    static void QueueWindow(Calc& calc, size_t tokens) { calc.QueueWindow = tokens; }
+    static constexpr size_t DefaultQueueWindow = Calc::DefaultQueueWindow;
     static const TokenQueue& Postfix(const Calc& calc) { return calc.RunQueue(); }
     static const Program& CompiledProgram(const Calc& calc) { return calc.CompiledProgram; }
     static std::string TextOf(const Calc& calc, const Token& token) { return std::string(calc.TextOf(token)); }
@@ -36,7 +39,7 @@ struct CalcInspector {
             calc.VarValues[slot] = slot < startValues.size() ? startValues[slot] : 0.0;
         }
         calc.ErrorMessage_.clear();
-        Run run{calc.EvaluatePostfix(calc.RunQueue()), calc.ErrorMessage_, calc.VarValues};
+        Run run{calc.EvaluateStepByStep(), calc.ErrorMessage_, calc.VarValues};
         calc.VarValues = after;
         calc.ErrorMessage_ = message;
         return run;

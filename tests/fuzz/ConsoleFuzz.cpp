@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(action.Line < lines.size());
         const std::string& chosen = lines[action.Line];
         FUZZ_CHECK(action.Statement == CleanLine(chosen));
+        FUZZ_CHECK(!IsCleanLine(chosen) || action.Statement == chosen);
         if (action.Line == lines.size() - 1) {
             FUZZ_CHECK(!last.empty() && !IsClsLine(last));
         } else {

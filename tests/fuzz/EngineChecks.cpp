@@ -94,18 +94,24 @@ double RunChecked(Calc& engine, std::string_view statement) {
 void CheckedSession::Restart() {
     cached.Class_Initialize();
     uncached.Class_Initialize();
+    windowed.Class_Initialize();
     cached.CacheSize(64);
+    ++Restarts;
+    CalcInspector::QueueWindow(windowed, static_cast<size_t>(1 + Restarts % 4));
+    CalcInspector::QueueWindow(cached, Restarts % 2 ? 2 : std::string::npos);
 }
 
 void CheckedSession::SetVariable(std::string_view name, double value) {
     cached.Variable(name, value);
     uncached.Variable(name, value);
+    windowed.Variable(name, value);
 }
 
 void CheckedSession::RunLine(std::string_view line) {
     const std::vector<double> before = CalcInspector::Values(uncached);
     const bool finiteBefore = std::all_of(before.begin(), before.end(), [](double v) { return std::isfinite(v); });
     const double fromCache = cached.MCalculation(line);
+    const double fromWindows = windowed.MCalculation(line);
     double value = 0.0;  // MCalculation's split: every piece before a ":" runs, an empty last piece does not
     for (size_t start = 0;;) {
         const size_t colon = line.find(':', start);
@@ -119,11 +125,19 @@ void CheckedSession::RunLine(std::string_view line) {
     FUZZ_CHECK(!finiteBefore || std::isfinite(value));
     FUZZ_CHECK(std::memcmp(&fromCache, &value, sizeof value) == 0);
     FUZZ_CHECK(cached.ErrorMessage() == uncached.ErrorMessage());
+    FUZZ_CHECK(std::memcmp(&fromWindows, &value, sizeof value) == 0);
+    FUZZ_CHECK(windowed.ErrorMessage() == uncached.ErrorMessage());
+    // What a statement that did not convert leaves behind is the queue and program of a part of it.
+    if (!IsCompileFailure(uncached.ErrorMessage())) {
+        FUZZ_CHECK(windowed.PostfixText() == uncached.PostfixText());
+        FUZZ_CHECK(windowed.ProgramText() == uncached.ProgramText());
+    }
 }
 
 void CheckedSession::CheckVariables() const {
     // The same statements create the same variables in the same order on both engines.
     FUZZ_CHECK(SameBits(CalcInspector::Values(cached), CalcInspector::Values(uncached)));
+    FUZZ_CHECK(SameBits(CalcInspector::Values(windowed), CalcInspector::Values(uncached)));
     const std::string listing = uncached.getHensuu();
     FUZZ_CHECK(listing.starts_with("pi = ") && listing.find("@e = ") != std::string::npos);
     FUZZ_CHECK(IsWellFormedListing(listing));

@@ -17,8 +17,10 @@ bool IsWellFormedListing(std::string_view listing);
 // step by step, value bit for bit, message and variables alike.
 double RunChecked(Calc& engine, std::string_view statement);
 
-// Two engines, one with the cache and one without, that must agree on every line, each statement of
-// which is checked as RunChecked does.
+// Three engines that must agree on every line: one with the cache, one without, each statement of
+// which is checked as RunChecked does, and one without the cache that takes every statement of more
+// than a token or two through the stages in windows of a few tokens. The cached one takes them in
+// such windows after every second restart.
 class CheckedSession {
 public:
     CheckedSession() { Restart(); }
@@ -30,5 +32,6 @@ public:
     void CheckVariables() const;
 
 private:
-    Calc cached, uncached;
+    Calc cached, uncached, windowed;
+    int Restarts = 0;
 };
