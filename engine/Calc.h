@@ -75,23 +75,33 @@ private:
     static void RewriteOperatorPairs(std::string& text);
     static bool Normalize(std::string_view statement, std::string& normalized);
 
-    // The stages of a statement; each leaves its failure in ErrorMessage_. A long statement moves through
-    // them a window of about QueueWindow tokens at a time, so that it never holds a token for each of its
-    // characters; a shorter one is one window. Tokenize reads the window starting at `from` and returns
-    // where it stopped, npos when it failed; the other stages carry their state over from window to
-    // window. The messages that running a window may leave do not stop the windows after it.
+    // The stages of a statement; each leaves its failure in ErrorMessage_ and is false then. A long statement
+    // moves through them in windows of about QueueWindow characters, so that it never holds a token for
+    // each of its characters; a shorter one is one window. Tokenize reads the window of s from `from` to
+    // its end; the stages carry their state over from window to window. The messages that running a
+    // window may leave do not stop the windows after it.
     struct TokenReading {
         int32_t Previous = KindNone;  // the kind of the token read last
         int32_t UnclearStart = -1;    // the first name followed by what no name can be followed by
         int32_t UnclearLength = 0;
     };
-    size_t Tokenize(std::string_view s, size_t from, size_t window, TokenQueue& infix, TokenReading& reading);
+    size_t WindowEnd(std::string_view s, size_t from) const;
+    bool Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenReading& reading, bool last);
     // A name's function number or variable slot, any other token's code. ToPostfix resolves every name
     // of the statement, in order.
     int32_t ResolvedCode(const Token& token);
     void ResolveNames(TokenQueue& infix, int32_t from);
     bool ToPostfix(TokenQueue& infix, TokenQueue& postfix, bool last);
-    void StartProgram(Program& program, size_t room);
+    // Every token adds at most one instruction, and the end one more: room taken before the first window,
+    // so that the code never moves while it grows.
+    void StartProgram(Program& program, size_t tokens) {
+        program.Code.clear();
+        program.Code.reserve(tokens + 1);
+        program.Depth = 0;
+        program.Runnable = false;
+        CompileTop = 0;
+        CompileEnded = false;
+    }
     void CompileProgram(const TokenQueue& postfix, Program& program, bool last);
     // RunProgram is false when the statement has to run step by step instead.
     bool RunProgram(const Program& program, double& value);

@@ -7,17 +7,6 @@
 #include "Calc.h"
 #include "Operators.h"
 
-// Every token adds at most one instruction, and the end one more: room for the tokens of the statement,
-// taken before the first window, so that the code never moves while it grows.
-void Calc::StartProgram(Program& program, size_t tokens) {
-    program.Code.clear();
-    program.Code.reserve(tokens + 1);
-    program.Depth = 0;
-    program.Runnable = false;
-    CompileTop = 0;
-    CompileEnded = false;
-}
-
 void Calc::CompileProgram(const TokenQueue& postfix, Program& program, bool last) {
     if (CompileEnded) return;
     std::vector<Instruction>& code = program.Code;

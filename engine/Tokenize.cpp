@@ -1,6 +1,5 @@
 // Splitting a normalised statement into the infix token queue, a window at a time: one token for each
 // run of digits or letters, one for every other character. A name followed by "(" calls a function.
-#include <algorithm>
 #include <array>
 
 #include "Calc.h"
@@ -33,25 +32,38 @@ int32_t ClassOf(char c) { return CharacterClasses[static_cast<unsigned char>(c)]
 
 }  // namespace
 
-size_t Calc::Tokenize(std::string_view s, size_t from, size_t window, TokenQueue& infix, TokenReading& reading) {
-    // A window has at most a token per character, or the one empty token, and ends at most two tokens
-    // after it holds `window` of them: room made once, at its final size, never grown (which would hold
-    // the old and the new storage at once) nor checked.
+size_t Calc::WindowEnd(std::string_view s, size_t from) const {
+    if (s.size() - from <= QueueWindow) return s.size();
+    // A window ends after a character that is a token of its own and that the next token cannot change:
+    // a parenthesis or an operator, but not a minus that may be a unary one.
+    const auto canEndAfter = [s](size_t at) {
+        const int32_t kind = ClassOf(s[at]);
+        if (kind == KindOpenParen || kind == KindCloseParen) return true;
+        if (kind != KindOperator) return false;
+        return s[at] != '-' || (at > 0 && s[at - 1] != '(');
+    };
+    size_t end = from + QueueWindow;
+    while (end < s.size() && !canEndAfter(end - 1)) ++end;
+    return end;
+}
+
+bool Calc::Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenReading& reading, bool last) {
+    // A window has at most a token per character, or the one empty token: room made once, at its final
+    // size, never grown (which would hold the old and the new storage at once) nor checked.
     const size_t length = s.size();
-    const size_t room = std::min(length - from, window + 2) + 1;
     std::vector<Token>& tokens = infix.Tokens;
-    if (tokens.size() < room) tokens.resize(room);
+    if (tokens.size() < length - from + 1) tokens.resize(length - from + 1);
     Token* const first = tokens.data();
     int32_t count = 0;
+    int32_t unclearStart = reading.UnclearStart;
     int32_t previous = reading.Previous;  // the kind of the token emitted last
     const auto emit = [&](int32_t kind, int32_t code, size_t start, size_t end) {
         Token* const token = first + count;
         if (previous == KindIdentifier) {
             if (kind == KindOpenParen) {
                 token[-1].Kind = KindFunction;
-            } else if (kind != KindOperator && kind != KindCloseParen && kind != KindUnaryMinus &&
-                       reading.UnclearStart < 0) {
-                reading.UnclearStart = token[-1].TextStart;
+            } else if (kind != KindOperator && kind != KindCloseParen && kind != KindUnaryMinus && unclearStart < 0) {
+                unclearStart = token[-1].TextStart;
                 reading.UnclearLength = token[-1].TextLength;
             }
         }
@@ -64,8 +76,7 @@ size_t Calc::Tokenize(std::string_view s, size_t from, size_t window, TokenQueue
         previous = kind;
     };
 
-    size_t i = from;
-    while (i < length) {
+    for (size_t i = from; i < length;) {
         const char c = s[i];
         int32_t kind = ClassOf(c);
         if (kind == KindNone) {
@@ -73,7 +84,7 @@ size_t Calc::Tokenize(std::string_view s, size_t from, size_t window, TokenQueue
             std::string character;
             AppendUtf8(character, DecodeUtf8(s, i).Code);  // a whole character, never a broken byte
             ErrorMessage_ = "解析不能な文字「 " + character + " 」が含まれています。";
-            return std::string_view::npos;
+            return false;
         }
         if (c == '-' && (previous == KindNone || previous == KindOpenParen)) kind = KindUnaryMinus;
         const size_t start = i++;
@@ -81,20 +92,17 @@ size_t Calc::Tokenize(std::string_view s, size_t from, size_t window, TokenQueue
             while (i < length && ClassOf(s[i]) == kind) ++i;
         }
         emit(kind, kind == KindOperator ? OperatorCodes[static_cast<unsigned char>(c)] : 0, start, i);
-        // A name waits for what follows to tell whether it calls a function, a unary minus for the number
-        // it may absorb: a window never ends on either.
-        if (static_cast<size_t>(count) >= window && kind != KindIdentifier && kind != KindUnaryMinus) break;
     }
     if (length == 0) emit(KindNone, 0, 0, 0);  // an empty statement is one empty token
     infix.Count = count;
     reading.Previous = previous;
+    reading.UnclearStart = unclearStart;
     // The first name followed by what neither a variable nor a function can be followed by is reported
     // only when every character of the statement could be read.
-    if (i == length && reading.UnclearStart >= 0) {
-        ErrorMessage_ = "変数か関数かが不明です－「 " +
-                        std::string(s.substr(static_cast<size_t>(reading.UnclearStart),
-                                             static_cast<size_t>(reading.UnclearLength))) + " 」";
-        return std::string_view::npos;
+    if (last && unclearStart >= 0) {
+        const std::string_view name = s.substr(static_cast<size_t>(unclearStart), static_cast<size_t>(reading.UnclearLength));
+        ErrorMessage_ = "変数か関数かが不明です－「 " + std::string(name) + " 」";
+        return false;
     }
-    return i;
+    return true;
 }

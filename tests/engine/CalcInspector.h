@@ -10,8 +10,8 @@
 
 struct CalcInspector {
     static const TokenQueue& Infix(const Calc& calc) { return calc.InfixQueue; }
-    // Statements of at least this many characters go through the stages in windows of this many tokens.
-    static void QueueWindow(Calc& calc, size_t tokens) { calc.QueueWindow = tokens; }
+    // Statements of at least this many characters go through the stages in windows of this many characters.
+    static void QueueWindow(Calc& calc, size_t characters) { calc.QueueWindow = characters; }
     static constexpr size_t DefaultQueueWindow = Calc::DefaultQueueWindow;
     static const TokenQueue& Postfix(const Calc& calc) { return calc.RunQueue(); }
     static const Program& CompiledProgram(const Calc& calc) { return calc.CompiledProgram; }

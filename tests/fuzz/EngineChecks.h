@@ -19,8 +19,8 @@ double RunChecked(Calc& engine, std::string_view statement);
 
 // Three engines that must agree on every line: one with the cache, one without, each statement of
 // which is checked as RunChecked does, and one without the cache that takes every statement of more
-// than a token or two through the stages in windows of a few tokens. The cached one takes them in
-// such windows after every second restart.
+// than a character or two through the stages in windows of a few characters. The cached one takes
+// them in such windows after every second restart.
 class CheckedSession {
 public:
     CheckedSession() { Restart(); }
