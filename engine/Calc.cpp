@@ -53,6 +53,22 @@ double Calc::OutOfMemory() {
     return 0.0;
 }
 
+inline bool Calc::Translate(const std::string& s) {
+    InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
+    PostfixQueue.Count = 0;
+    // The program starts with the first window, so that a statement that fails before it leaves the
+    // program last compiled as it was.
+    bool started = false;
+    return ConvertToPostfix(s, [&](const TokenQueue& window, bool last) {
+        if (!started) {
+            StartProgram(CompiledProgram, s.size() + 1);  // at most a token per character, or one
+            started = true;
+        }
+        CompileProgram(window, CompiledProgram, last);
+        return true;
+    });
+}
+
 double Calc::CalculateStatement(std::string_view buf) {
     ErrorMessage_.clear();
     if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunCached(*entry);  // empty: no look-up
@@ -80,22 +96,6 @@ double Calc::CalculateStatement(std::string_view buf) {
         }
     }
     return value;
-}
-
-bool Calc::Translate(const std::string& s) {
-    InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
-    PostfixQueue.Count = 0;
-    // The program starts with the first window, so that a statement that fails before it leaves the
-    // program last compiled as it was.
-    bool started = false;
-    return ConvertToPostfix(s, [&](const TokenQueue& window, bool last) {
-        if (!started) {
-            StartProgram(CompiledProgram, s.size() + 1);  // at most a token per character, or one
-            started = true;
-        }
-        CompileProgram(window, CompiledProgram, last);
-        return true;
-    });
 }
 
 double Calc::RunCached(const CacheEntry& entry) {

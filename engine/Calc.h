@@ -116,6 +116,8 @@ private:
     // left, when s does not convert.
     template <class Consume>
     bool ConvertToPostfix(const std::string& s, Consume&& consume);
+    template <class Consume>
+    bool ConvertInWindows(std::string_view s, Consume& consume);  // one longer than a window
     // Tokens, postfix queue and program of a statement not in the cache; false when it does not convert.
     bool Translate(const std::string& s);
     // The queue last run, run step by step.

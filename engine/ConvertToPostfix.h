@@ -4,38 +4,39 @@
 #include "Calc.h"
 
 template <class Consume>
-bool Calc::ConvertToPostfix(const std::string& s, Consume&& consume) {
-    const std::string_view text = s;
-    TokenReading reading;
+inline bool Calc::ConvertToPostfix(const std::string& s, Consume&& consume) {
     OperatorStack.Count = 0;
-    PostfixQueue.Partial = text.size() > QueueWindow;
-    if (!PostfixQueue.Partial) {  // the loop below, for its one window
-        if (!Tokenize(text, 0, InfixQueue, reading, true) || !ToPostfix(InfixQueue, PostfixQueue, true)) return false;
-        consume(PostfixQueue, true);
-        return true;
-    }
+    PostfixQueue.Partial = s.size() > QueueWindow;
+    if (PostfixQueue.Partial) return ConvertInWindows(s, consume);
+    TokenReading reading;  // what ConvertInWindows does, for its one window
+    if (!Tokenize(s, 0, InfixQueue, reading, true) || !ToPostfix(InfixQueue, PostfixQueue, true)) return false;
+    consume(PostfixQueue, true);
+    return true;
+}
+
+template <class Consume>
+[[gnu::noinline]] bool Calc::ConvertInWindows(std::string_view s, Consume& consume) {
     // The tokenizer's messages come before any name is resolved, as they do for a statement read whole.
-    for (size_t at = 0, end; at < text.size(); at = end) {
-        end = WindowEnd(text, at);
-        if (!Tokenize(text.substr(0, end), at, InfixQueue, reading, end == text.size())) return false;
+    TokenReading reading;
+    for (size_t at = 0, end; at < s.size(); at = end) {
+        end = WindowEnd(s, at);
+        if (!Tokenize(s.substr(0, end), at, InfixQueue, reading, end == s.size())) return false;
     }
     reading = TokenReading{};
-    size_t at = 0;
-    do {
-        const size_t end = WindowEnd(text, at);
-        const bool last = end == text.size();
-        if (!Tokenize(text.substr(0, end), at, InfixQueue, reading, last)) return false;
+    for (size_t at = 0, end; at < s.size(); at = end) {
+        end = WindowEnd(s, at);
+        const bool last = end == s.size();
+        if (!Tokenize(s.substr(0, end), at, InfixQueue, reading, last)) return false;
         if (!ToPostfix(InfixQueue, PostfixQueue, last)) {
             // The names of the windows left still become variables.
-            for (size_t rest = end, restEnd; rest < text.size(); rest = restEnd) {
-                restEnd = WindowEnd(text, rest);
-                Tokenize(text.substr(0, restEnd), rest, InfixQueue, reading, false);
+            for (size_t rest = end, restEnd; rest < s.size(); rest = restEnd) {
+                restEnd = WindowEnd(s, rest);
+                Tokenize(s.substr(0, restEnd), rest, InfixQueue, reading, false);
                 ResolveNames(InfixQueue, 0);
             }
             return false;
         }
         if (!consume(PostfixQueue, last)) break;
-        at = end;
-    } while (at < text.size());
+    }
     return true;
 }
