@@ -96,9 +96,9 @@ void ReplaceByLines(QTextCursor& cursor, const QString& text) {
         } else {
             cursor.joinPreviousEditBlock();
             if (piece == u"\n") {
-                cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-                const QChar before = cursor.selectedText().front();
-                piece.prepend(before == QChar::ParagraphSeparator ? QChar(u'\n') : before);
+                // The character before is the last one written, known without asking the document.
+                cursor.setPosition(cursor.position() - 1, QTextCursor::KeepAnchor);
+                piece.prepend(text[start - 1]);
             }
         }
         cursor.insertText(piece);
@@ -380,8 +380,9 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     // one by number in a long console.
     QTextBlock block = document->lastBlock();
     int blockNumber = document->blockCount() - 1;
+    const size_t documentLength = static_cast<size_t>(document->characterCount() - 1);
     const EnterAction action =
-        DecideEnter(static_cast<size_t>(document->blockCount()), static_cast<size_t>(document->characterCount() - 1),
+        DecideEnter(static_cast<size_t>(blockNumber + 1), documentLength,
                     [&](size_t i) {
                         const int wanted = static_cast<int>(i);
                         if (wanted > blockNumber) {
@@ -389,7 +390,9 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
                             blockNumber = wanted;
                         }
                         for (; blockNumber > wanted; --blockNumber) block = block.previous();
-                        return block.text().toStdString();
+                        // Reading a line's text looks up its place in the document's trees; an empty
+                        // line (only its line break) needs no look-up.
+                        return block.length() == 1 ? std::string() : block.text().toStdString();
                     });
     if (action.Kind == EnterKind::LineBreakOnly) {
         key->setModifiers(key->modifiers() & ~Qt::ShiftModifier);  // a new line, never a soft line break
@@ -408,13 +411,16 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     const QString old = QString::fromStdString(action.Below);
     qsizetype same = 0;
     while (same < old.size() && same < appendix.size() && old[same] == appendix[same]) ++same;
+    // The document's end is known from the text read: placing the cursor there by number spares the
+    // look-ups that moving it to the end makes.
+    const int end = static_cast<int>(documentLength);
     QTextCursor cursor(Text1->document());
     if (same < old.size() || same < appendix.size()) {
         cursor.setPosition(static_cast<int>(action.KeepCharacters + same));
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
         ReplaceByLines(cursor, appendix.mid(same));
     } else {
-        cursor.movePosition(QTextCursor::End);
+        cursor.setPosition(end);
     }
     // Giving the text box a caret equal to its own would have it find both on screen, block by block from
     // the top of the view, to repaint them; scrolling the caret into view is all that is left to do then.

@@ -41,6 +41,12 @@ protected:
     QImage Shown() const { return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32); }
     QImage Drawn() const { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    void ExpectCaretAtTheEnd(const std::string& what) const {
+        const QTextCursor caret = Console()->textCursor();
+        EXPECT_TRUE(caret.atEnd()) << what;
+        EXPECT_FALSE(caret.hasSelection()) << what;
+    }
+
     std::unique_ptr<Form1> window;
 };
 
@@ -70,6 +76,7 @@ TEST_F(ConsoleViewTest, EnterScrollsTheCaretLineIntoViewEvenWhenNothingIsWritten
         Settle();
         Enter();
         EXPECT_TRUE(Console()->viewport()->rect().contains(Console()->cursorRect())) << statement.toStdString();
+        ExpectCaretAtTheEnd(statement.toStdString());
         EXPECT_EQ(Shown(), Drawn()) << statement.toStdString();
     }
 }
@@ -96,6 +103,7 @@ TEST_F(ConsoleViewTest, AnEnterIsOneUndoStepThatRedoRepeats) {
         Console()->moveCursor(QTextCursor::End);
         Enter();
         ASSERT_EQ(Console()->toPlainText(), c.After) << c.Name;
+        ExpectCaretAtTheEnd(c.Name);
 
         QTest::keyClick(Console(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(Console()->toPlainText(), c.Before) << c.Name;
