@@ -75,11 +75,11 @@ private:
     static void RewriteOperatorPairs(std::string& text);
     static bool Normalize(std::string_view statement, std::string& normalized);
 
-    // The stages of a statement; each leaves its failure in ErrorMessage_ and is false then. A long statement
-    // moves through them in windows of about QueueWindow characters, so that it never holds a token for
-    // each of its characters; a shorter one is one window. Tokenize reads the window of s from `from` to
-    // its end; the stages carry their state over from window to window. The messages that running a
-    // window may leave do not stop the windows after it.
+    // The stages of a statement; each leaves its failure in ErrorMessage_, and Tokenize and ToPostfix are
+    // false then. A long statement moves through them in windows of about QueueWindow characters, so
+    // that it never holds a token for each of its characters; a shorter one is one window. Tokenize reads
+    // the window of s from `from` to its end; the stages carry their state over from window to window.
+    // The messages that running a window may leave do not stop the windows after it.
     struct TokenReading {
         int32_t Previous = KindNone;  // the kind of the token read last
         int32_t UnclearStart = -1;    // the first name followed by what no name can be followed by
