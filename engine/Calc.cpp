@@ -89,6 +89,9 @@ double Calc::CalculateStatement(std::string_view buf) {
 
 double Calc::RunCached(const CacheEntry& entry) {
     RunEntry = &entry;
+    // What RunProgram does first, without the call: most statements typed again are folded to one number.
+    const std::vector<Instruction>& code = entry.Compiled.Code;
+    if (entry.Compiled.Runnable && code.size() == 2 && code.front().Op == OpNumber) return code.front().Value;
     return Run(entry.Compiled, entry.Queue);
 }
 
@@ -103,30 +106,42 @@ double Calc::Run(const Program& program, const TokenQueue& queue) {
 
 double Calc::MCalculation(std::string_view buf) {
     // A line that is a cached statement as given, the usual repeat, needs no split: a statement with a
-    // ":" never compiles, so no spelling holds one. An empty line runs nothing, though the empty
-    // statement may be cached.
+    // ":" never compiles, so no spelling holds one. Nor does a line remembered with the entries of its
+    // pieces. An empty line runs nothing, though the empty statement may be cached.
     if (!buf.empty()) {
-        if (const CacheEntry* entry = CacheSpellings.Find(buf)) {
-            ErrorMessage_.clear();
-            try {
-                return RunCached(*entry);
-            } catch (const std::bad_alloc&) {
-                return OutOfMemory();
-            }
-        }
-    }
-    // Every piece before a ":" runs, even an empty one; an empty last piece does not. The search is a
-    // plain loop: a line is mostly too short to repay a library call.
-    double result = 0.0;
-    for (auto start = buf.begin();;) {
-        const auto colon = std::find(start, buf.end(), ':');
-        if (colon == buf.end()) {
-            if (start != buf.end()) result = Calculation(std::string_view(start, buf.end()));
+        if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunFound(*entry);
+        if (const CacheLine* line = CacheLines.Find(buf); line && LinesStamp == CacheSpellings.Removals()) {
+            double result = 0.0;
+            for (const CacheEntry* piece : line->Pieces) result = RunFound(*piece);
             return result;
         }
-        result = Calculation(std::string_view(start, colon));
-        start = colon + 1;
     }
+    return RunPieces(buf);
+}
+
+double Calc::RunFound(const CacheEntry& entry) {
+    ErrorMessage_.clear();
+    try {
+        return RunCached(entry);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
+
+double Calc::RunPieces(std::string_view line) {
+    double result = 0.0;
+    bool allFound = true;
+    ForEachPiece(line, [&](std::string_view piece) {
+        if (const CacheEntry* entry = CacheSpellings.Find(piece)) {
+            result = RunFound(*entry);
+        } else {
+            result = Calculation(piece);
+            allFound = false;
+        }
+    });
+    // Running what the cache holds changes no entry, so every piece still finds the entry it found.
+    if (allFound && !line.empty()) RememberLine(line);
+    return result;
 }
 
 std::string_view Calc::FunctionName(int32_t code) const {

@@ -94,12 +94,15 @@ double RunChecked(Calc& engine, std::string_view statement) {
 void CheckedSession::Restart() {
     cached.Class_Initialize();
     uncached.Class_Initialize();
+    piecewise.Class_Initialize();
     cached.CacheSize(64);
+    piecewise.CacheSize(64);
 }
 
 void CheckedSession::SetVariable(std::string_view name, double value) {
     cached.Variable(name, value);
     uncached.Variable(name, value);
+    piecewise.Variable(name, value);
 }
 
 void CheckedSession::RunLine(std::string_view line) {
@@ -107,23 +110,32 @@ void CheckedSession::RunLine(std::string_view line) {
     const bool finiteBefore = std::all_of(before.begin(), before.end(), [](double v) { return std::isfinite(v); });
     const double fromCache = cached.MCalculation(line);
     double value = 0.0;  // MCalculation's split: every piece before a ":" runs, an empty last piece does not
+    double fromPieces = 0.0;
+    const auto runPiece = [&](std::string_view piece) {
+        value = RunChecked(uncached, piece);
+        fromPieces = piecewise.Calculation(piece);
+    };
     for (size_t start = 0;;) {
         const size_t colon = line.find(':', start);
         if (colon == std::string_view::npos) {
-            if (start < line.size()) value = RunChecked(uncached, line.substr(start));
+            if (start < line.size()) runPiece(line.substr(start));
             break;
         }
-        value = RunChecked(uncached, line.substr(start, colon - start));
+        runPiece(line.substr(start, colon - start));
         start = colon + 1;
     }
     FUZZ_CHECK(!finiteBefore || std::isfinite(value));
     FUZZ_CHECK(std::memcmp(&fromCache, &value, sizeof value) == 0);
     FUZZ_CHECK(cached.ErrorMessage() == uncached.ErrorMessage());
+    FUZZ_CHECK(std::memcmp(&fromPieces, &value, sizeof value) == 0);
+    FUZZ_CHECK(piecewise.ErrorMessage() == uncached.ErrorMessage());
+    FUZZ_CHECK(CalcInspector::CachedKeys(cached) == CalcInspector::CachedKeys(piecewise));
 }
 
 void CheckedSession::CheckVariables() const {
     // The same statements create the same variables in the same order on both engines.
     FUZZ_CHECK(SameBits(CalcInspector::Values(cached), CalcInspector::Values(uncached)));
+    FUZZ_CHECK(SameBits(CalcInspector::Values(piecewise), CalcInspector::Values(uncached)));
     const std::string listing = uncached.getHensuu();
     FUZZ_CHECK(listing.starts_with("pi = ") && listing.find("@e = ") != std::string::npos);
     FUZZ_CHECK(IsWellFormedListing(listing));

@@ -18,7 +18,8 @@ bool IsWellFormedListing(std::string_view listing);
 double RunChecked(Calc& engine, std::string_view statement);
 
 // Two engines, one with the cache and one without, that must agree on every line, each statement of
-// which is checked as RunChecked does.
+// which is checked as RunChecked does. A third engine with the cache runs each statement of the line
+// alone, the plain way: it must find and store the same statements as the one given whole lines.
 class CheckedSession {
 public:
     CheckedSession() { Restart(); }
@@ -30,5 +31,5 @@ public:
     void CheckVariables() const;
 
 private:
-    Calc cached, uncached;
+    Calc cached, uncached, piecewise;
 };
