@@ -87,12 +87,20 @@ double Calc::CalculateStatement(std::string_view buf) {
     return value;
 }
 
-double Calc::RunCached(const CacheEntry& entry) {
+[[gnu::always_inline]] inline double Calc::RunCached(const CacheEntry& entry) {
     RunEntry = &entry;
-    // What RunProgram does first, without the call: most statements typed again are folded to one number.
-    const std::vector<Instruction>& code = entry.Compiled.Code;
-    if (entry.Compiled.Runnable && code.size() == 2 && code.front().Op == OpNumber) return code.front().Value;
-    return Run(entry.Compiled, entry.Queue);
+    // What RunProgram gives the statements most often typed again, without the call: one number, and
+    // one number stored (whatever the first instruction pushes, the assignment ends the run).
+    const Program& program = entry.Compiled;
+    const Instruction* const code = program.Code.data();
+    if (program.Runnable) {
+        if (program.Code.size() == 2 && code[0].Op == OpNumber) return code[0].Value;
+        if (program.Code.size() == 3 && code[1].Op == OpNumber && code[2].Op == OpAssign) {
+            VarValues[static_cast<size_t>(code[2].Slot)] = code[1].Value;
+            return 0.0;
+        }
+    }
+    return Run(program, entry.Queue);
 }
 
 double Calc::Run(const Program& program, const TokenQueue& queue) {
@@ -104,28 +112,31 @@ double Calc::Run(const Program& program, const TokenQueue& queue) {
     return EvaluatePostfix(queue);
 }
 
-double Calc::MCalculation(std::string_view buf) {
-    // A line that is a cached statement as given, the usual repeat, needs no split: a statement with a
-    // ":" never compiles, so no spelling holds one. Nor does a line remembered with the entries of its
-    // pieces. An empty line runs nothing, though the empty statement may be cached.
-    if (!buf.empty()) {
-        if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunFound(*entry);
-        if (const CacheLine* line = CacheLines.Find(buf); line && LinesStamp == CacheSpellings.Removals()) {
-            double result = 0.0;
-            for (const CacheEntry* piece : line->Pieces) result = RunFound(*piece);
-            return result;
-        }
-    }
-    return RunPieces(buf);
-}
-
-double Calc::RunFound(const CacheEntry& entry) {
+// Inlined where a line finds its statement, the usual repeat, to save a call.
+[[gnu::always_inline]] inline double Calc::RunFound(const CacheEntry& entry) {
     ErrorMessage_.clear();
     try {
         return RunCached(entry);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
     }
+}
+
+double Calc::MCalculation(std::string_view buf) {
+    // A line that is a cached statement as given, the usual repeat, needs no split: a statement with a
+    // ":" never compiles, so no spelling holds one. An empty line runs nothing, though the empty
+    // statement may be cached.
+    if (buf.empty()) return RunPieces(buf);
+    if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunFound(*entry);
+    return RunLine(buf);
+}
+
+double Calc::RunLine(std::string_view line) {
+    const CacheLine* found = CacheLines.Find(line);
+    if (!found || LinesStamp != CacheSpellings.Removals()) return RunPieces(line);
+    double result = 0.0;
+    for (const CacheEntry* piece : found->Pieces) result = RunFound(*piece);
+    return result;
 }
 
 double Calc::RunPieces(std::string_view line) {
