@@ -1,6 +1,7 @@
 // The compiled-statement cache: recently compiled postfix queues by normalised statement, first in first
 // out. Each statement as it was given is remembered beside the entry it normalises to, so that typing
-// the same text again finds its entry with one look-up and without normalising it.
+// the same text again finds its entry with one look-up and without normalising it; a line of several
+// such statements is remembered beside their entries.
 #include "Calc.h"
 
 #include <algorithm>

@@ -126,7 +126,7 @@ double Calc::MCalculation(std::string_view buf) {
     // A line that is a cached statement as given, the usual repeat, needs no split: a statement with a
     // ":" never compiles, so no spelling holds one. An empty line runs nothing, though the empty
     // statement may be cached.
-    if (buf.empty()) return RunPieces(buf);
+    if (buf.empty()) return 0.0;
     if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunFound(*entry);
     return RunLine(buf);
 }
@@ -151,7 +151,7 @@ double Calc::RunPieces(std::string_view line) {
         }
     });
     // Running what the cache holds changes no entry, so every piece still finds the entry it found.
-    if (allFound && !line.empty()) RememberLine(line);
+    if (allFound) RememberLine(line);
     return result;
 }
 

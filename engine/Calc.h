@@ -95,8 +95,8 @@ private:
     double RunCached(const CacheEntry& entry);
     // What Calculation does with a statement found by its spelling.
     double RunFound(const CacheEntry& entry);
-    // A line that is not one cached statement: one remembered with the entries of its pieces runs them,
-    // any other is cut at ":" and each piece run as Calculation runs it.
+    // A line, not empty, that is not one cached statement: one remembered with the entries of its pieces
+    // runs them, any other is cut at ":" and each piece run as Calculation runs it.
     [[gnu::noinline]] double RunLine(std::string_view line);
     [[gnu::noinline]] double RunPieces(std::string_view line);
     void RememberLine(std::string_view line);

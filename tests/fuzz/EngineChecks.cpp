@@ -133,7 +133,7 @@ void CheckedSession::RunLine(std::string_view line) {
 }
 
 void CheckedSession::CheckVariables() const {
-    // The same statements create the same variables in the same order on both engines.
+    // The same statements create the same variables in the same order on every engine.
     FUZZ_CHECK(SameBits(CalcInspector::Values(cached), CalcInspector::Values(uncached)));
     FUZZ_CHECK(SameBits(CalcInspector::Values(piecewise), CalcInspector::Values(uncached)));
     const std::string listing = uncached.getHensuu();
