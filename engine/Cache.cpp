@@ -1,8 +1,10 @@
 // The compiled-statement cache: recently compiled postfix queues by normalised statement, first in first
 // out. Each statement as it was given is remembered beside the entry it normalises to, so that typing
-// the same text again finds its entry with one look-up and without normalising it.
+// the same text again finds its entry with one look-up and without normalising it; a line of several
+// such statements is remembered beside their entries.
 #include "Calc.h"
 
+#include <algorithm>
 #include <new>
 
 // Only ever called with a statement that normalises to the entry's key; the spelling goes when the
@@ -14,6 +16,28 @@ void Calc::RememberSpelling(std::string_view statement, CacheEntry& entry) {
             CacheSpellings.Insert(statement, &entry);
         } catch (const std::bad_alloc&) {
             entry.Spellings.pop_back();
+        }
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// Only ever called for a line every piece of which has just been found by its spelling. A line that
+// memory cannot hold is not remembered: it only saves cutting the line.
+void Calc::RememberLine(std::string_view line) {
+    const uint64_t stamp = CacheSpellings.Removals();
+    if (LinesStamp != stamp || CacheLineRecords.size() >= static_cast<size_t>(std::max(CacheSize_, 1))) {
+        CacheLines.Clear();
+        CacheLineRecords.clear();
+        LinesStamp = stamp;
+    }
+    try {
+        CacheLine record;
+        ForEachPiece(line, [&](std::string_view piece) { record.Pieces.push_back(CacheSpellings.Find(piece)); });
+        CacheLineRecords.push_back(std::move(record));
+        try {
+            CacheLines.Insert(line, &CacheLineRecords.back());
+        } catch (const std::bad_alloc&) {
+            CacheLineRecords.pop_back();
         }
     } catch (const std::bad_alloc&) {
     }

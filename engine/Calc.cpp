@@ -98,9 +98,20 @@ double Calc::CalculateStatement(std::string_view buf) {
     return value;
 }
 
-double Calc::RunCached(const CacheEntry& entry) {
+[[gnu::always_inline]] inline double Calc::RunCached(const CacheEntry& entry) {
     RunEntry = &entry;
-    return Run(entry.Compiled);
+    // What RunProgram gives the statements most often typed again, without the call: one number, and
+    // one number stored (whatever the first instruction pushes, the assignment ends the run).
+    const Program& program = entry.Compiled;
+    const Instruction* const code = program.Code.data();
+    if (program.Runnable) {
+        if (program.Code.size() == 2 && code[0].Op == OpNumber) return code[0].Value;
+        if (program.Code.size() == 3 && code[1].Op == OpNumber && code[2].Op == OpAssign) {
+            VarValues[static_cast<size_t>(code[2].Slot)] = code[1].Value;
+            return 0.0;
+        }
+    }
+    return Run(program);
 }
 
 double Calc::Run(const Program& program) {
@@ -125,32 +136,47 @@ double Calc::EvaluateStepByStep() {
     return value;
 }
 
+// Inlined where a line finds its statement, the usual repeat, to save a call.
+[[gnu::always_inline]] inline double Calc::RunFound(const CacheEntry& entry) {
+    ErrorMessage_.clear();
+    try {
+        return RunCached(entry);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
+
 double Calc::MCalculation(std::string_view buf) {
     // A line that is a cached statement as given, the usual repeat, needs no split: a statement with a
     // ":" never compiles, so no spelling holds one. An empty line runs nothing, though the empty
     // statement may be cached.
-    if (!buf.empty()) {
-        if (const CacheEntry* entry = CacheSpellings.Find(buf)) {
-            ErrorMessage_.clear();
-            try {
-                return RunCached(*entry);
-            } catch (const std::bad_alloc&) {
-                return OutOfMemory();
-            }
-        }
-    }
-    // Every piece before a ":" runs, even an empty one; an empty last piece does not. The search is a
-    // plain loop: a line is mostly too short to repay a library call.
+    if (buf.empty()) return 0.0;
+    if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunFound(*entry);
+    return RunLine(buf);
+}
+
+double Calc::RunLine(std::string_view line) {
+    const CacheLine* found = CacheLines.Find(line);
+    if (!found || LinesStamp != CacheSpellings.Removals()) return RunPieces(line);
     double result = 0.0;
-    for (auto start = buf.begin();;) {
-        const auto colon = std::find(start, buf.end(), ':');
-        if (colon == buf.end()) {
-            if (start != buf.end()) result = Calculation(std::string_view(start, buf.end()));
-            return result;
+    for (const CacheEntry* piece : found->Pieces) result = RunFound(*piece);
+    return result;
+}
+
+double Calc::RunPieces(std::string_view line) {
+    double result = 0.0;
+    bool allFound = true;
+    ForEachPiece(line, [&](std::string_view piece) {
+        if (const CacheEntry* entry = CacheSpellings.Find(piece)) {
+            result = RunFound(*entry);
+        } else {
+            result = Calculation(piece);
+            allFound = false;
         }
-        result = Calculation(std::string_view(start, colon));
-        start = colon + 1;
-    }
+    });
+    // Running what the cache holds changes no entry, so every piece still finds the entry it found.
+    if (allFound) RememberLine(line);
+    return result;
 }
 
 std::string_view Calc::FunctionName(int32_t code) const {

@@ -128,6 +128,29 @@ private:
     void RememberSpelling(std::string_view statement, CacheEntry& entry);
     void StoreCachedQueue(const std::string& key, std::string_view statement);
     double RunCached(const CacheEntry& entry);
+    // What Calculation does with a statement found by its spelling.
+    double RunFound(const CacheEntry& entry);
+    // A line, not empty, that is not one cached statement: one remembered with the entries of its pieces
+    // runs them, any other is cut at ":" and each piece run as Calculation runs it.
+    [[gnu::noinline]] double RunLine(std::string_view line);
+    [[gnu::noinline]] double RunPieces(std::string_view line);
+    void RememberLine(std::string_view line);
+    // The statements of a line in the order they run: every piece before a ":", even an empty one, and
+    // the last piece unless it is empty.
+    template <typename Piece>
+    static void ForEachPiece(std::string_view line, Piece&& piece) {
+        for (size_t start = 0;;) {
+            // A plain loop: a line is mostly too short to repay a library call.
+            size_t colon = start;
+            while (colon < line.size() && line[colon] != ':') ++colon;
+            if (colon == line.size()) {
+                if (start != colon) piece(line.substr(start));
+                return;
+            }
+            piece(line.substr(start, colon - start));
+            start = colon + 1;
+        }
+    }
     double Run(const Program& program);  // the program of the queue last run
     void ForgetCache();
 
@@ -185,6 +208,16 @@ private:
     SpellingIndex<CacheEntry> CacheKeys;
     SpellingIndex<CacheEntry> CacheSpellings;
     int32_t CacheSize_ = 0;
+
+    // Lines of several statements, each of which was found by its spelling, with the entries it found, so
+    // that the line runs again without being cut. They hold while no spelling has been removed since
+    // LinesStamp; an entry goes only with its spellings. At most CacheSize of them are kept.
+    struct CacheLine {
+        std::vector<const CacheEntry*> Pieces;
+    };
+    std::deque<CacheLine> CacheLineRecords;
+    SpellingIndex<CacheLine> CacheLines;
+    uint64_t LinesStamp = 0;
 
     std::string_view TextOf(const Token& token) const {
         const size_t start = static_cast<size_t>(token.TextStart);

@@ -6,8 +6,10 @@
 // here, so the compiled run and the step-by-step evaluator compute them with the same function.
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "Program.h"
@@ -38,7 +40,18 @@ enum OperatorCode : int32_t {
 using Arithmetic = double (*)(double left, double right);
 
 namespace arithmetic {
-inline double Power(double a, double b) { return std::pow(a, b); }
+// A square is exact when its base has at most 26 significant bits and it lands among the normal
+// doubles; pow, whose error before its final rounding is a small fraction of an ulp, gives an exact
+// result exactly, so the product is what pow gives. Any other square is left to pow.
+inline double Power(double a, double b) {
+    if (b == 2.0) {
+        uint64_t bits;
+        std::memcpy(&bits, &a, sizeof bits);
+        const double square = a * a;
+        if ((bits & 0x7FFFFFFu) == 0 && square >= DBL_MIN && square <= DBL_MAX) return square;
+    }
+    return std::pow(a, b);
+}
 inline double Multiply(double a, double b) { return a * b; }
 inline double Divide(double a, double b) { return a / b; }  // a zero divisor never gets here
 inline double Add(double a, double b) { return a + b; }

@@ -53,13 +53,18 @@ public:
         }
         places_[hole] = Place{};
         --live_;
+        ++removals_;
     }
 
     void Clear() {
         places_.clear();
         mask_ = 0;
         live_ = 0;
+        ++removals_;
     }
+
+    // Counts the texts taken out: while it stays the same, every text found before still finds its entry.
+    uint64_t Removals() const { return removals_; }
 
 private:
     // A text up to 16 bytes long is exactly its length and two words read from it as at most four
@@ -142,4 +147,5 @@ private:
     std::vector<Place> places_;
     size_t mask_ = 0;  // the table's size less one, kept so a look-up need not divide to find the size
     size_t live_ = 0;
+    uint64_t removals_ = 0;
 };

@@ -56,6 +56,12 @@ struct CalcInspector {
     static const std::array<int32_t, 21>& FunctionStart(const Calc& calc) { return calc.FunctionStart; }
     static size_t CachedEntries(const Calc& calc) { return calc.CacheEntries.size(); }
     static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }
+    // The cached statements, oldest first.
+    static std::vector<std::string> CachedKeys(const Calc& calc) {
+        std::vector<std::string> keys;
+        for (const Calc::CacheEntry& entry : calc.CacheEntries) keys.push_back(entry.Key);
+        return keys;
+    }
     // Lets a test see what one ApplyOperator or ApplyFunction leaves in the message.
     static void ClearMessage(Calc& calc) { calc.ErrorMessage_.clear(); }
     // The listing made the plain way, every entry formatted now.

@@ -1,9 +1,14 @@
 // ApplyOperator and ApplyFunction on the operand values they receive.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "CalcInspector.h"
+#include "Operators.h"
 
 namespace {
 
@@ -37,6 +42,27 @@ TEST(ApplyOperator, ResultsAndFailures) {
             EXPECT_EQ(result, c.Result) << c.Code << " " << c.Left << " " << c.Right;
             EXPECT_EQ(calc.ErrorMessage(), "") << c.Code << " " << c.Left << " " << c.Right;
         }
+    }
+}
+
+// The power operator squares some bases by multiplying: every square must be the one pow gives.
+TEST(ApplyOperator, SquaresAreWhatPowGives) {
+    std::vector<double> bases = {0.0, -0.0, 1.0, -3.0, 1.5, 2.5, 0.1, 94906267.0, 67108864.0, 67108863.0,
+                                 1e154, 1.3407807929942596e154, 0x1p511, 0x1p512, 0x1p-511, 0x1p-512, 0x1p-537,
+                                 0x1p-1074, DBL_MIN, DBL_MAX, HUGE_VAL, -HUGE_VAL, std::nan("")};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t bits = random();
+        // Any bit pattern, and one whose significand is cut to a few bits so that its square is exact.
+        for (const uint64_t pattern : {bits, bits & ~((uint64_t{1} << (27 + bits % 26)) - 1)}) {
+            double base;
+            std::memcpy(&base, &pattern, sizeof base);
+            bases.push_back(base);
+        }
+    }
+    for (const double base : bases) {
+        const double square = arithmetic::Power(base, 2.0), expected = std::pow(base, 2.0);
+        ASSERT_EQ(std::memcmp(&square, &expected, sizeof square), 0) << std::hexfloat << base;
     }
 }
 

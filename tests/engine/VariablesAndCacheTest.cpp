@@ -4,6 +4,8 @@
 #include <clocale>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "CalcInspector.h"
 
@@ -136,6 +138,40 @@ TEST(Cache, AStatementTypedAgainFindsItsEntryOnlyWhileTheEntryLasts) {
     calc.CacheSize(2);
     EXPECT_EQ(calc.Calculation("w * 2"), 0.0);
     EXPECT_EQ(calc.getHensuu(), "pi = 3.1415926535@e = 2.718281828@w = 0@");
+}
+
+// A line is stored piece by piece the first time, remembered with its entries the second and run from
+// them after that: each time it gives what the line gives without the cache.
+TEST(Cache, ALineOfCachedStatementsGivesWhatItsPiecesGive) {
+    const char* lines[] = {"a=1:b=a+1", "b:1/0", "1/0:b", "x=x+1::x", "sqr(0-4):x:", ":", "foo(2):a", "3+:b=b*2"};
+    Calc cached, plain;
+    cached.CacheSize(100);
+    for (int round = 0; round < 3; ++round) {
+        for (const char* line : lines) {
+            const double value = cached.MCalculation(line), expected = plain.MCalculation(line);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << line << " round " << round;
+            EXPECT_EQ(cached.ErrorMessage(), plain.ErrorMessage()) << line << " round " << round;
+            EXPECT_EQ(cached.PostfixText(), plain.PostfixText()) << line << " round " << round;
+        }
+        EXPECT_EQ(cached.getHensuu(), plain.getHensuu());
+    }
+}
+
+TEST(Cache, ARememberedLineFindsItsPiecesOnlyWhileTheyLast) {
+    Calc calc;
+    calc.CacheSize(2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(calc.MCalculation("a=1:b=a+1"), 0.0);
+    calc.MCalculation("c");  // a=1 goes
+    EXPECT_EQ(calc.MCalculation("a=1:b=a+1"), 0.0);  // a=1 stored again, so b=a+1 goes, then c
+    EXPECT_EQ(CalcInspector::CachedKeys(calc), (std::vector<std::string>{"a=1", "b=a+1"}));
+    EXPECT_EQ(calc.MCalculation("b"), 2.0);
+
+    // After initialisation the pieces are compiled against the new store.
+    calc.Class_Initialize();
+    calc.CacheSize(2);
+    calc.MCalculation("a=1:b=a+1");
+    EXPECT_EQ(CalcInspector::CachedKeys(calc), (std::vector<std::string>{"a=1", "b=a+1"}));
+    EXPECT_EQ(calc.getHensuu(), Initial + "a = 1@b = 2@");
 }
 
 TEST(Variables, TheListingAfterEveryKindOfChangeIsTheOneMadeFromScratch) {

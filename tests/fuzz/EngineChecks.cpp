@@ -95,7 +95,9 @@ void CheckedSession::Restart() {
     cached.Class_Initialize();
     uncached.Class_Initialize();
     windowed.Class_Initialize();
+    piecewise.Class_Initialize();
     cached.CacheSize(64);
+    piecewise.CacheSize(64);
     ++Restarts;
     CalcInspector::QueueWindow(windowed, static_cast<size_t>(1 + Restarts % 4));
     CalcInspector::QueueWindow(cached, Restarts % 2 ? 2 : std::string::npos);
@@ -105,6 +107,7 @@ void CheckedSession::SetVariable(std::string_view name, double value) {
     cached.Variable(name, value);
     uncached.Variable(name, value);
     windowed.Variable(name, value);
+    piecewise.Variable(name, value);
 }
 
 void CheckedSession::RunLine(std::string_view line) {
@@ -113,13 +116,18 @@ void CheckedSession::RunLine(std::string_view line) {
     const double fromCache = cached.MCalculation(line);
     const double fromWindows = windowed.MCalculation(line);
     double value = 0.0;  // MCalculation's split: every piece before a ":" runs, an empty last piece does not
+    double fromPieces = 0.0;
+    const auto runPiece = [&](std::string_view piece) {
+        value = RunChecked(uncached, piece);
+        fromPieces = piecewise.Calculation(piece);
+    };
     for (size_t start = 0;;) {
         const size_t colon = line.find(':', start);
         if (colon == std::string_view::npos) {
-            if (start < line.size()) value = RunChecked(uncached, line.substr(start));
+            if (start < line.size()) runPiece(line.substr(start));
             break;
         }
-        value = RunChecked(uncached, line.substr(start, colon - start));
+        runPiece(line.substr(start, colon - start));
         start = colon + 1;
     }
     FUZZ_CHECK(!finiteBefore || std::isfinite(value));
@@ -132,12 +140,16 @@ void CheckedSession::RunLine(std::string_view line) {
         FUZZ_CHECK(windowed.PostfixText() == uncached.PostfixText());
         FUZZ_CHECK(windowed.ProgramText() == uncached.ProgramText());
     }
+    FUZZ_CHECK(std::memcmp(&fromPieces, &value, sizeof value) == 0);
+    FUZZ_CHECK(piecewise.ErrorMessage() == uncached.ErrorMessage());
+    FUZZ_CHECK(CalcInspector::CachedKeys(cached) == CalcInspector::CachedKeys(piecewise));
 }
 
 void CheckedSession::CheckVariables() const {
-    // The same statements create the same variables in the same order on both engines.
+    // The same statements create the same variables in the same order on every engine.
     FUZZ_CHECK(SameBits(CalcInspector::Values(cached), CalcInspector::Values(uncached)));
     FUZZ_CHECK(SameBits(CalcInspector::Values(windowed), CalcInspector::Values(uncached)));
+    FUZZ_CHECK(SameBits(CalcInspector::Values(piecewise), CalcInspector::Values(uncached)));
     const std::string listing = uncached.getHensuu();
     FUZZ_CHECK(listing.starts_with("pi = ") && listing.find("@e = ") != std::string::npos);
     FUZZ_CHECK(IsWellFormedListing(listing));

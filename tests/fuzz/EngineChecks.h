@@ -17,10 +17,11 @@ bool IsWellFormedListing(std::string_view listing);
 // step by step, value bit for bit, message and variables alike.
 double RunChecked(Calc& engine, std::string_view statement);
 
-// Three engines that must agree on every line: one with the cache, one without, each statement of
-// which is checked as RunChecked does, and one without the cache that takes every statement of more
-// than a character or two through the stages in windows of a few characters. The cached one takes
-// them in such windows after every second restart.
+// Engines that must agree on every line: one with the cache and one without, each statement of which
+// is checked as RunChecked does; one without the cache that takes every statement of more than a
+// character or two through the stages in windows of a few characters (the cached one does so after
+// every second restart); and one with the cache that runs each statement of the line alone, the plain
+// way, which must find and store the same statements as the one given whole lines.
 class CheckedSession {
 public:
     CheckedSession() { Restart(); }
@@ -32,6 +33,6 @@ public:
     void CheckVariables() const;
 
 private:
-    Calc cached, uncached, windowed;
+    Calc cached, uncached, windowed, piecewise;
     int Restarts = 0;
 };
