@@ -53,6 +53,16 @@ double Calc::OutOfMemory() {
     return 0.0;
 }
 
+// Inlined where a statement runs: it is a few lines around the call that runs the program.
+[[gnu::always_inline]] inline double Calc::Run(const Program& program) {
+    double value = 0.0;
+    if (program.Runnable && RunProgram(program, value)) return value;
+    // Whatever fails is found again, with its message, by running the queue step by step. Nothing has
+    // changed before a failure: the one change a statement makes, an assignment, ends it.
+    ErrorMessage_.clear();
+    return EvaluateStepByStep();
+}
+
 inline bool Calc::Translate(const std::string& s) {
     InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
     PostfixQueue.Count = 0;
@@ -114,15 +124,6 @@ double Calc::CalculateStatement(std::string_view buf) {
     return Run(program);
 }
 
-double Calc::Run(const Program& program) {
-    double value = 0.0;
-    if (program.Runnable && RunProgram(program, value)) return value;
-    // Whatever fails is found again, with its message, by running the queue step by step. Nothing has
-    // changed before a failure: the one change a statement makes, an assignment, ends it.
-    ErrorMessage_.clear();
-    return EvaluateStepByStep();
-}
-
 double Calc::EvaluateStepByStep() {
     StartEvaluation();
     double value = 0.0;
@@ -151,6 +152,11 @@ double Calc::MCalculation(std::string_view buf) {
     // ":" never compiles, so no spelling holds one. An empty line runs nothing, though the empty
     // statement may be cached.
     if (buf.empty()) return 0.0;
+    if (CacheEntries.empty()) {  // nothing to find, as in the window, which never turns the cache on
+        double result = 0.0;
+        ForEachPiece(buf, [&](std::string_view piece) { result = Calculation(piece); });
+        return result;
+    }
     if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunFound(*entry);
     return RunLine(buf);
 }
