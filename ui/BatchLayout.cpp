@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <algorithm>
+#include <utility>
 
 BatchLayout::BatchLayout(QTextDocument* document) : QPlainTextDocumentLayout(document) {}
 
@@ -59,5 +60,6 @@ void BatchLayout::End() {
         requestUpdate();
         return;
     }
-    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) emit updateBlock(block);
+    for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next())
+        emit updateBlock(block);
 }

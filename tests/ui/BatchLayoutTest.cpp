@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "BatchLayout.h"
 
