@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "BatchLayout.h"
 #include "ClearUndo.h"
 #include "ConsoleEnter.h"
 #include "ControlNames.h"
@@ -148,6 +149,7 @@ void Form1::BuildControls() {
 
     Text1 = new QPlainTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
+    ConsoleLayout = BatchLayout::Install(Text1);  // an Enter's edits reach the text box at once
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SteadyScrollBar::ReplaceVertical(Text1);  // in a long console an Enter seldom moves the handle by a pixel
     Text1->setGeometry(TwipsRect(0, 0, 5175, 3375, this));
@@ -418,6 +420,8 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     if (same < old.size() || same < appendix.size()) {
         cursor.setPosition(static_cast<int>(action.KeepCharacters + same));
         cursor.setPosition(end, QTextCursor::KeepAnchor);
+        // Told to the text box at once: it places its scroll bar and lays out the new lines once, not per edit.
+        const BatchLayout::Batch batch(*ConsoleLayout);
         ReplaceByLines(cursor, appendix.mid(same));
     } else {
         cursor.setPosition(end);

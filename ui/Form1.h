@@ -9,6 +9,7 @@
 #include "Calc.h"
 #include "Settings.h"
 
+class BatchLayout;
 class ErrorMessageField;
 class Form2;
 class Form3;
@@ -67,6 +68,7 @@ private:
     Calc Engine;
 
     QPlainTextEdit* Text1 = nullptr;
+    BatchLayout* ConsoleLayout = nullptr;  // Text1's
     QWidget* Image1 = nullptr;
     QListView* List1 = nullptr;
     VariableRowsModel* ListRows = nullptr;
