@@ -14,30 +14,34 @@ int32_t GroupOf(int32_t code) { return OperatorRulesByCode[static_cast<size_t>(c
 // or is too large for a double.
 bool ParseNumber(std::string_view text, double& value) {
     // Up to 15 digits: the digits as a whole number and the power of ten are both exact doubles, so
-    // their quotient is the nearest double to the decimal, without the general conversion.
+    // their quotient is the nearest double to the decimal, without the general conversion. A run holds
+    // digits and points only, so what is no digit is a point.
     const bool negative = !text.empty() && text.front() == '-';
-    uint64_t digits = 0;
-    int digitCount = 0;
-    int fractionDigits = -1;  // -1 until the point
-    bool plain = text.size() > (negative ? 1u : 0u);
-    for (size_t i = negative ? 1 : 0; i < text.size() && plain; ++i) {
-        const char c = text[i];
-        if (c == '.') {
-            plain = fractionDigits < 0;
-            fractionDigits = 0;
-        } else {
-            digits = digits * 10 + static_cast<uint64_t>(c - '0');
-            plain = ++digitCount <= 15;
-            if (fractionDigits >= 0) ++fractionDigits;
+    const char* const first = text.data() + (negative ? 1 : 0);
+    const size_t length = text.size() - (negative ? 1 : 0);
+    if (length - 1 < 16) {  // from 1 to 16 characters: at most 15 digits and a point
+        uint64_t digits = 0;
+        size_t point = length;  // where the point stands; `length` for none
+        bool onePoint = true;
+        for (size_t i = 0; i < length; ++i) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(first[i]) - '0');
+            if (digit < 10) {
+                digits = digits * 10 + digit;
+            } else {
+                onePoint &= point == length;
+                point = i;
+            }
         }
-    }
-    if (plain && digitCount > 0) {
-        static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        double magnitude = static_cast<double>(digits);
-        if (fractionDigits > 0) magnitude /= PowersOfTen[fractionDigits];  // a whole number needs no division
-        value = negative ? -magnitude : magnitude;
-        return true;
+        const size_t digitCount = length - (point < length ? 1 : 0);
+        if (onePoint && digitCount - 1 < 15) {
+            static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            double magnitude = static_cast<double>(digits);
+            const size_t fractionDigits = point < length ? length - point - 1 : 0;
+            if (fractionDigits > 0) magnitude /= PowersOfTen[fractionDigits];  // a whole number needs no division
+            value = negative ? -magnitude : magnitude;
+            return true;
+        }
     }
 
     const char* last = text.data() + text.size();
