@@ -105,7 +105,7 @@ private:
     void CompileProgram(const TokenQueue& postfix, Program& program, bool last);
     // RunProgram is false when the statement has to run step by step instead.
     bool RunProgram(const Program& program, double& value);
-    void StartEvaluation();
+    void StartEvaluation() { StackDepth = 0; }
     // True once the statement has its value: at an assignment, a failure or the end of the last window.
     bool EvaluatePostfix(const TokenQueue& queue, bool last, double& value);
     double ApplyOperator(int32_t code, double left, double right);

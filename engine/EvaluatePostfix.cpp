@@ -9,8 +9,6 @@ constexpr std::string_view FunctionMarker = "Function Error";
 
 }  // namespace
 
-void Calc::StartEvaluation() { StackDepth = 0; }
-
 bool Calc::EvaluatePostfix(const TokenQueue& queue, bool last, double& result) {
     // A variable keeps its slot on the stack so that an assignment can store into it. Only an assignment
     // changes a variable and it ends the statement, so taking the value at the push is the same as
