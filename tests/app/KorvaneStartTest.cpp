@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../ScratchFolder.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -27,9 +29,8 @@ struct Outcome {
 class KorvaneStart : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-start-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        Dir = MakeScratchFolder("korvane-start");
+        ASSERT_FALSE(Dir.empty());
     }
     void TearDown() override { fs::remove_all(Dir); }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "UserSettingsFolder.h"
+#include "../ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,9 +38,8 @@ TEST(UserSettingsFolder, FollowsXdgConfigHomeAndFallsBackToDotConfig) {
 class EnterUserSettingsFolderTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        Dir = MakeScratchFolder("korvane-settings");
+        ASSERT_FALSE(Dir.empty());
         Previous = fs::current_path();
         for (const char* name : {"XDG_CONFIG_HOME", "HOME"})
             if (const char* value = std::getenv(name)) Saved[name] = value;

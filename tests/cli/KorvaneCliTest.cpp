@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PseudoTerminal.h"
+#include "../ScratchFolder.h"
 
 extern char** environ;
 
@@ -31,9 +32,8 @@ struct Outcome {
 class KorvaneCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        Dir = MakeScratchFolder("korvane-cli");
+        ASSERT_FALSE(Dir.empty());
     }
     void TearDown() override { std::filesystem::remove_all(Dir); }
 

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../ScratchFolder.h"
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -88,12 +90,11 @@ protected:
     static inline std::string Failure;
 
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "korvane-package-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
+        Work = MakeScratchFolder("korvane-package");
+        if (Work.empty()) {
             Failure = "cannot make a temporary folder";
             return;
         }
-        Work = pattern;
         const Outcome cpack = Shell(std::string(CPACK_COMMAND) + " -G DEB --config " + Quoted(CPACK_CONFIG) + " -B " +
                                   Quoted(Work / "out"));
         std::error_code noFolder;
