@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../ArgumentVector.h"
 #include "../ScratchFolder.h"
 
 extern char** environ;
@@ -45,14 +46,10 @@ protected:
         }
         for (const auto& [name, value] : env)
             if (!value.empty()) entries.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (auto& entry : entries) envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        std::vector<char*> envp = ArgumentVector(entries);
         std::vector<std::string> argStore{KORVANE};
         argStore.insert(argStore.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& arg : argStore) argv.push_back(arg.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = ArgumentVector(argStore);
 
         const fs::path errPath = Dir / "err";
         posix_spawn_file_actions_t actions;

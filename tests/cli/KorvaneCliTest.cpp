@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PseudoTerminal.h"
+#include "../ArgumentVector.h"
 #include "../ScratchFolder.h"
 
 extern char** environ;
@@ -73,14 +74,10 @@ protected:
         place(1, outPath, O_WRONLY | O_CREAT | O_TRUNC);
         place(2, errPath, O_WRONLY | O_CREAT | O_TRUNC);
 
-        std::vector<char*> envp;
-        for (auto& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        std::vector<char*> envp = ArgumentVector(env);
         std::vector<std::string> argStore{KORVANE_CLI};
         argStore.insert(argStore.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& arg : argStore) argv.push_back(arg.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = ArgumentVector(argStore);
 
         pid_t pid = -1;
         const int spawned = posix_spawn(&pid, KORVANE_CLI, &actions, nullptr, argv.data(), envp.data());
