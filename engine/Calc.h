@@ -105,6 +105,23 @@ private:
     void CompileProgram(const TokenQueue& postfix, Program& program, bool last);
     // RunProgram is false when the statement has to run step by step instead.
     bool RunProgram(const Program& program, double& value);
+    static constexpr int32_t FunctionInstruction(int32_t code) {
+        switch (code) {
+        case FnInt: return OpInt;
+        case FnFix: return OpFix;
+        case FnSqr: return OpSqr;
+        case FnSin: return OpSin;
+        case FnCos: return OpCos;
+        case FnTan: return OpTan;
+        case FnAtan: return OpAtan;
+        case FnExp: return OpExp;
+        case FnLog: return OpLog;
+        case FnLn: return OpLn;
+        case FnAbs: return OpAbs;
+        case FnSgn: return OpSgn;
+        default: return OpFunction;
+        }
+    }
     void StartEvaluation() { StackDepth = 0; }
     // True once the statement has its value: at an assignment, a failure or the end of the last window.
     bool EvaluatePostfix(const TokenQueue& queue, bool last, double& value);

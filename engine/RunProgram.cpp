@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Calc.h"
+#include "CheckedMath.h"
 #include "Operators.h"
 
 // Each instruction jumps straight to the next one's handler through a table of label addresses (a
@@ -34,6 +35,7 @@ bool Calc::RunProgram(const Program& program, double& value) {
         KORVANE_FORMS(Subtract), KORVANE_FORMS(Equal), KORVANE_FORMS(NotEqual), KORVANE_FORMS(LessOrEqual),
         KORVANE_FORMS(GreaterOrEqual), KORVANE_FORMS(Less), KORVANE_FORMS(Greater), KORVANE_FORMS(Or),
         KORVANE_FORMS(And),
+        &&Int, &&Fix, &&Sqr, &&Sin, &&Cos, &&Tan, &&Atan, &&Exp, &&Log, &&Ln, &&Abs, &&Sgn,
     };
 #undef KORVANE_FORMS
     static_assert(std::size(handlers) == OpLimit);
@@ -104,6 +106,27 @@ End:
     KORVANE_OPERATOR(Or, CodeOr)
     KORVANE_OPERATOR(And, CodeAnd)
 #undef KORVANE_OPERATOR
+
+// A function with an instruction of its own computes what ApplyFunction computes, which leaves a
+// message exactly when that is not a finite number (the logarithm of a number not positive included).
+#define KORVANE_FUNCTION(name)                 \
+    name : top = function::name(top);          \
+    if (!std::isfinite(top)) return false;     \
+    KORVANE_NEXT;
+
+    KORVANE_FUNCTION(Int)
+    KORVANE_FUNCTION(Fix)
+    KORVANE_FUNCTION(Sqr)
+    KORVANE_FUNCTION(Sin)
+    KORVANE_FUNCTION(Cos)
+    KORVANE_FUNCTION(Tan)
+    KORVANE_FUNCTION(Atan)
+    KORVANE_FUNCTION(Exp)
+    KORVANE_FUNCTION(Log)
+    KORVANE_FUNCTION(Ln)
+    KORVANE_FUNCTION(Abs)  // a variable may hold what is not a finite number
+    KORVANE_FUNCTION(Sgn)
+#undef KORVANE_FUNCTION
 #undef KORVANE_NEXT
 }
 
