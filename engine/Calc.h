@@ -65,6 +65,11 @@ private:
         TokenQueue Queue;
         Program Compiled;
         std::vector<std::string> Spellings;  // statements as given that normalise to Key, in CacheSpellings
+        // What the statements most often typed again do, known when the entry is stored, so that a hit
+        // does it without running the program: give its one number, or store one number (the
+        // assignment ends the run, whatever the first instruction pushes).
+        enum class HitKind : uint8_t { Run, Number, StoreNumber };
+        HitKind Hit = HitKind::Run;
     };
 
     double CalculateStatement(std::string_view buf);
@@ -144,7 +149,11 @@ private:
     CacheEntry* FindCachedQueue(std::string_view key) const { return CacheKeys.Find(key); }
     void RememberSpelling(std::string_view statement, CacheEntry& entry);
     void StoreCachedQueue(const std::string& key, std::string_view statement);
+    static CacheEntry::HitKind HitOf(const Program& program);
+    // The program of an entry whose hit has to run it goes out of line, so that the other hits need
+    // no stack frame.
     double RunCached(const CacheEntry& entry);
+    [[gnu::noinline]] double RunEntryProgram(const CacheEntry& entry);
     // What Calculation does with a statement found by its spelling.
     double RunFound(const CacheEntry& entry);
     // A line, not empty, that is not one cached statement: one remembered with the entries of its pieces

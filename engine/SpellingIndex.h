@@ -16,7 +16,7 @@ template <typename Entry>
 class SpellingIndex {
 public:
     // The entry of the text, or nullptr.
-    Entry* Find(std::string_view text) const {
+    [[gnu::always_inline]] Entry* Find(std::string_view text) const {
         if (live_ == 0) return nullptr;
         const Words words = WordsOf(text);
         for (size_t at = HashOf(words) & mask_;; at = (at + 1) & mask_) {
@@ -25,6 +25,10 @@ public:
             if (Matches(place, words, text)) return place.Value;
         }
     }
+
+    // Find for a text of up to 16 bytes, as statements mostly are, which takes no call, so that what
+    // finds it need not keep a stack frame; nullptr for any longer text.
+    Entry* FindShort(std::string_view text) const { return text.size() <= 16 ? Find(text) : nullptr; }
 
     // The text must not be in the index yet; the entry must stay where it is while the text is here.
     void Insert(std::string_view text, Entry* entry) {
