@@ -71,7 +71,7 @@ void Calc::StoreCachedQueue(const std::string& key, std::string_view statement) 
 
 Calc::CacheEntry::HitKind Calc::HitOf(const Program& program) {
     const std::vector<Instruction>& code = program.Code;
-    if (!program.Runnable) return CacheEntry::HitKind::Run;
+    if (!program.Runnable) return CacheEntry::HitKind::StepByStep;
     if (code.size() == 2 && code[0].Op == OpNumber) return CacheEntry::HitKind::Number;
     if (code.size() == 3 && code[1].Op == OpNumber && code[2].Op == OpAssign) return CacheEntry::HitKind::StoreNumber;
     return CacheEntry::HitKind::Run;

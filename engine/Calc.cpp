@@ -108,26 +108,17 @@ double Calc::CalculateStatement(std::string_view buf) {
     return value;
 }
 
-// Nothing before the program runs can run out of memory.
+// Every hit ends in a call that does the rest of it, so that the usual hit needs no stack frame.
 [[gnu::always_inline]] inline double Calc::RunCached(const CacheEntry& entry) {
     RunEntry = &entry;
     const Instruction* const code = entry.Compiled.Code.data();
-    switch (entry.Hit) {
-    case CacheEntry::HitKind::Number: return code[0].Value;
-    case CacheEntry::HitKind::StoreNumber:
+    if (entry.Hit == CacheEntry::HitKind::Number) return code[0].Value;
+    if (entry.Hit == CacheEntry::HitKind::StoreNumber) {
         VarValues[static_cast<size_t>(code[2].Slot)] = code[1].Value;
         return 0.0;
-    case CacheEntry::HitKind::Run: break;
     }
-    return RunEntryProgram(entry);
-}
-
-double Calc::RunEntryProgram(const CacheEntry& entry) {
-    try {
-        return Run(entry.Compiled);
-    } catch (const std::bad_alloc&) {
-        return OutOfMemory();
-    }
+    if (entry.Hit == CacheEntry::HitKind::StepByStep) [[unlikely]] return RunStepByStep();
+    return RunCachedProgram(entry.Compiled);
 }
 
 double Calc::EvaluateStepByStep() {

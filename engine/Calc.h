@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Program.h"
@@ -68,7 +69,7 @@ private:
         // What the statements most often typed again do, known when the entry is stored, so that a hit
         // does it without running the program: give its one number, or store one number (the
         // assignment ends the run, whatever the first instruction pushes).
-        enum class HitKind : uint8_t { Run, Number, StoreNumber };
+        enum class HitKind : uint8_t { Run, Number, StoreNumber, StepByStep };
         HitKind Hit = HitKind::Run;
     };
 
@@ -108,8 +109,14 @@ private:
         CompileEnded = false;
     }
     void CompileProgram(const TokenQueue& postfix, Program& program, bool last);
-    // RunProgram is false when the statement has to run step by step instead.
-    bool RunProgram(const Program& program, double& value);
+    // RunProgram is false when the statement has to run step by step instead. RunCachedProgram, for a
+    // cache hit, gives the value of a program that is runnable and has run before, running the statement
+    // step by step itself when it has to.
+    bool RunProgram(const Program& program, double& value) { return Interpret<false>(program, &value); }
+    double RunCachedProgram(const Program& program) { return Interpret<true>(program, nullptr); }
+    template <bool Cached>
+    std::conditional_t<Cached, double, bool> Interpret(const Program& program, double* value);
+    [[gnu::noinline]] double RunStepByStep();  // out of memory included
     static constexpr int32_t FunctionInstruction(int32_t code) {
         switch (code) {
         case FnInt: return OpInt;
@@ -150,10 +157,7 @@ private:
     void RememberSpelling(std::string_view statement, CacheEntry& entry);
     void StoreCachedQueue(const std::string& key, std::string_view statement);
     static CacheEntry::HitKind HitOf(const Program& program);
-    // The program of an entry whose hit has to run it goes out of line, so that the other hits need
-    // no stack frame.
     double RunCached(const CacheEntry& entry);
-    [[gnu::noinline]] double RunEntryProgram(const CacheEntry& entry);
     // What Calculation does with a statement found by its spelling.
     double RunFound(const CacheEntry& entry);
     // A line, not empty, that is not one cached statement: one remembered with the entries of its pieces

@@ -3,6 +3,7 @@
 // which finds the same failure again and words its message. Nothing has changed by then: the one change
 // a statement makes, an assignment, ends it.
 #include <cmath>
+#include <new>
 
 #include "Calc.h"
 #include "CheckedMath.h"
@@ -15,13 +16,36 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 
-bool Calc::RunProgram(const Program& program, double& value) {
-    if (program.Code.size() == 2 && program.Code.front().Op == OpNumber) {
-        value = program.Code.front().Value;  // folded to one number: nothing is left to run
-        return true;
+// A cached program ends in its own value, which saves the hit a call: it is the last thing the hit
+// does, and runs the statement step by step itself when it has to.
+#define KORVANE_FAIL                                    \
+    do {                                                \
+        if constexpr (Cached) return RunStepByStep();   \
+        else return false;                              \
+    } while (0)
+#define KORVANE_GIVE(result)     \
+    do {                         \
+        if constexpr (Cached) {  \
+            return result;       \
+        } else {                 \
+            *value = result;     \
+            return true;         \
+        }                        \
+    } while (0)
+
+template <bool Cached>
+std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program, double* value) {
+    if constexpr (!Cached) {
+        if (program.Code.size() == 2 && program.Code.front().Op == OpNumber) {
+            KORVANE_GIVE(program.Code.front().Value);  // folded to one number: nothing is left to run
+        }
     }
     const size_t room = static_cast<size_t>(program.Depth) + 1;
-    if (ProgramStack.size() < room) ProgramStack.resize(room);
+    if (ProgramStack.size() < room) {
+        // A cached program ran, with this room, when it was stored, and the room never shrinks.
+        if constexpr (Cached) return RunStepByStep();
+        ProgramStack.resize(room);
+    }
     // The top value lives in a register; the values below it on the stack.
     double top = 0.0;
     double* below = ProgramStack.data();  // one past the value under the top
@@ -57,19 +81,17 @@ Negate:
     KORVANE_NEXT;
 Function:
     top = ApplyFunction(instruction->Slot, top);
-    if (!ErrorMessage_.empty() || !std::isfinite(top)) return false;
+    if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
 Operator:
     top = ApplyOperator(instruction->Slot, *--below, top);
-    if (!ErrorMessage_.empty() || !std::isfinite(top)) return false;
+    if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
 Assign:
     VarValues[static_cast<size_t>(instruction->Slot)] = top;
-    value = 0.0;
-    return true;
+    KORVANE_GIVE(0.0);
 End:
-    value = top;
-    return true;
+    KORVANE_GIVE(top);
 
 // An operator's three forms: both operands on the stack, the right one a number, the right one a
 // variable. Each computes with the arithmetic of the operator's rule, as ApplyOperator does.
@@ -78,17 +100,17 @@ End:
     name##Stack : {                                                    \
         const double b = top;                                          \
         top = OperatorRulesByCode[code].Compute(*--below, b);          \
-        if (!std::isfinite(top)) return false;                         \
+        if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
     name##Number : {                                                   \
         top = OperatorRulesByCode[code].Compute(top, instruction->Value); \
-        if (!std::isfinite(top)) return false;                         \
+        if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
     name##Variable : {                                                 \
         top = OperatorRulesByCode[code].Compute(top, variables[instruction->Slot]); \
-        if (!std::isfinite(top)) return false;                         \
+        if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }
 
@@ -111,7 +133,7 @@ End:
 // message exactly when that is not a finite number (the logarithm of a number not positive included).
 #define KORVANE_FUNCTION(name)                 \
     name : top = function::name(top);          \
-    if (!std::isfinite(top)) return false;     \
+    if (!std::isfinite(top)) KORVANE_FAIL;     \
     KORVANE_NEXT;
 
     KORVANE_FUNCTION(Int)
@@ -129,5 +151,19 @@ End:
 #undef KORVANE_FUNCTION
 #undef KORVANE_NEXT
 }
+#undef KORVANE_FAIL
+#undef KORVANE_GIVE
+
+template bool Calc::Interpret<false>(const Program& program, double* value);
+template double Calc::Interpret<true>(const Program& program, double* value);
 
 #pragma GCC diagnostic pop
+
+double Calc::RunStepByStep() {
+    ErrorMessage_.clear();
+    try {
+        return EvaluateStepByStep();
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
