@@ -160,8 +160,11 @@ private:
     double RunCached(const CacheEntry& entry);
     // What Calculation does with a statement found by its spelling.
     double RunFound(const CacheEntry& entry);
-    // A line, not empty, that is not one cached statement: one remembered with the entries of its pieces
-    // runs them, any other is cut at ":" and each piece run as Calculation runs it.
+    // A line of more than 16 bytes, found by its spelling apart from the shorter ones.
+    [[gnu::noinline]] double RunLongLine(std::string_view line);
+    // A line, not empty, that is not one cached statement (past 32 bytes, not yet looked up as one): one
+    // remembered with the entries of its pieces runs them, any other is cut at ":" and each piece run as
+    // Calculation runs it.
     [[gnu::noinline]] double RunLine(std::string_view line);
     [[gnu::noinline]] double RunPieces(std::string_view line);
     void RememberLine(std::string_view line);

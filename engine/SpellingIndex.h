@@ -15,7 +15,8 @@
 template <typename Entry>
 class SpellingIndex {
 public:
-    // The entry of the text, or nullptr.
+    // The entry of the text, or nullptr. A text of up to 32 bytes takes no call, so that what finds
+    // one need not keep a stack frame.
     [[gnu::always_inline]] Entry* Find(std::string_view text) const {
         if (live_ == 0) return nullptr;
         const Words words = WordsOf(text);
@@ -25,10 +26,6 @@ public:
             if (Matches(place, words, text)) return place.Value;
         }
     }
-
-    // Find for a text of up to 16 bytes, as statements mostly are, which takes no call, so that what
-    // finds it need not keep a stack frame; nullptr for any longer text.
-    Entry* FindShort(std::string_view text) const { return text.size() <= 16 ? Find(text) : nullptr; }
 
     // The text must not be in the index yet; the entry must stay where it is while the text is here.
     void Insert(std::string_view text, Entry* entry) {
