@@ -74,7 +74,8 @@ Calc::CacheEntry::HitKind Calc::HitOf(const Program& program) {
     if (!program.Runnable) return CacheEntry::HitKind::StepByStep;
     if (code.size() == 2 && code[0].Op == OpNumber) return CacheEntry::HitKind::Number;
     if (code.size() == 3 && code[1].Op == OpNumber && code[2].Op == OpAssign) return CacheEntry::HitKind::StoreNumber;
-    return CacheEntry::HitKind::Run;
+    const bool plain = std::none_of(code.begin(), code.end(), [](const Instruction& i) { return CallsOut(i.Op); });
+    return plain ? CacheEntry::HitKind::RunPlain : CacheEntry::HitKind::Run;
 }
 
 // Initialisation empties the store whose slots the cached queues name, so they go with it. The queue

@@ -117,8 +117,9 @@ double Calc::CalculateStatement(std::string_view buf) {
         VarValues[static_cast<size_t>(code[2].Slot)] = code[1].Value;
         return 0.0;
     }
+    if (entry.Hit == CacheEntry::HitKind::RunPlain) return RunCachedProgram<true>(entry.Compiled);
     if (entry.Hit == CacheEntry::HitKind::StepByStep) [[unlikely]] return RunStepByStep();
-    return RunCachedProgram(entry.Compiled);
+    return RunCachedProgram<false>(entry.Compiled);
 }
 
 double Calc::EvaluateStepByStep() {

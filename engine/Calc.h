@@ -66,10 +66,11 @@ private:
         TokenQueue Queue;
         Program Compiled;
         std::vector<std::string> Spellings;  // statements as given that normalise to Key, in CacheSpellings
-        // What the statements most often typed again do, known when the entry is stored, so that a hit
-        // does it without running the program: give its one number, or store one number (the
-        // assignment ends the run, whatever the first instruction pushes).
-        enum class HitKind : uint8_t { Run, Number, StoreNumber, StepByStep };
+        // What a hit does, known when the entry is stored: for the statements most often typed again,
+        // without running the program, give its one number or store one number (the assignment ends the
+        // run, whatever the first instruction pushes); otherwise run it, plain when no instruction
+        // CallsOut, or step by step.
+        enum class HitKind : uint8_t { Run, RunPlain, Number, StoreNumber, StepByStep };
         HitKind Hit = HitKind::Run;
     };
 
@@ -112,9 +113,10 @@ private:
     // RunProgram is false when the statement has to run step by step instead. RunCachedProgram, for a
     // cache hit, gives the value of a program that is runnable and has run before, running the statement
     // step by step itself when it has to.
-    bool RunProgram(const Program& program, double& value) { return Interpret<false>(program, &value); }
-    double RunCachedProgram(const Program& program) { return Interpret<true>(program, nullptr); }
-    template <bool Cached>
+    bool RunProgram(const Program& program, double& value) { return Interpret<false, false>(program, &value); }
+    template <bool Plain>  // no instruction CallsOut
+    double RunCachedProgram(const Program& program) { return Interpret<true, Plain>(program, nullptr); }
+    template <bool Cached, bool Plain>
     std::conditional_t<Cached, double, bool> Interpret(const Program& program, double* value);
     [[gnu::noinline]] double RunStepByStep();  // out of memory included
     static constexpr int32_t FunctionInstruction(int32_t code) {

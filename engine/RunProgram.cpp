@@ -33,8 +33,13 @@
         }                        \
     } while (0)
 
-template <bool Cached>
+// A handler that a plain program never reaches.
+#define KORVANE_CALLS(op) \
+    if constexpr (Plain && CallsOut(op)) __builtin_unreachable()
+
+template <bool Cached, bool Plain>
 std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program, double* value) {
+    static_assert(Cached || !Plain);
     if constexpr (!Cached) {
         if (program.Code.size() == 2 && program.Code.front().Op == OpNumber) {
             KORVANE_GIVE(program.Code.front().Value);  // folded to one number: nothing is left to run
@@ -80,10 +85,12 @@ Negate:
     top = -top;
     KORVANE_NEXT;
 Function:
+    KORVANE_CALLS(OpFunction);
     top = ApplyFunction(instruction->Slot, top);
     if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
 Operator:
+    KORVANE_CALLS(OpOperator);
     top = ApplyOperator(instruction->Slot, *--below, top);
     if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
@@ -98,17 +105,20 @@ End:
 #define KORVANE_OPERATOR(name, code)                                   \
     static_assert(OperatorRulesByCode[code].Instruction == Op##name); \
     name##Stack : {                                                    \
+        KORVANE_CALLS(Op##name + FormStack);                           \
         const double b = top;                                          \
         top = OperatorRulesByCode[code].Compute(*--below, b);          \
         if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
     name##Number : {                                                   \
+        KORVANE_CALLS(Op##name + FormNumber);                          \
         top = OperatorRulesByCode[code].Compute(top, instruction->Value); \
         if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
     name##Variable : {                                                 \
+        KORVANE_CALLS(Op##name + FormVariable);                        \
         top = OperatorRulesByCode[code].Compute(top, variables[instruction->Slot]); \
         if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
@@ -132,7 +142,8 @@ End:
 // A function with an instruction of its own computes what ApplyFunction computes, which leaves a
 // message exactly when that is not a finite number (the logarithm of a number not positive included).
 #define KORVANE_FUNCTION(name)                 \
-    name : top = function::name(top);          \
+    name : KORVANE_CALLS(Op##name);            \
+    top = function::name(top);                 \
     if (!std::isfinite(top)) KORVANE_FAIL;     \
     KORVANE_NEXT;
 
@@ -151,11 +162,13 @@ End:
 #undef KORVANE_FUNCTION
 #undef KORVANE_NEXT
 }
+#undef KORVANE_CALLS
 #undef KORVANE_FAIL
 #undef KORVANE_GIVE
 
-template bool Calc::Interpret<false>(const Program& program, double* value);
-template double Calc::Interpret<true>(const Program& program, double* value);
+template bool Calc::Interpret<false, false>(const Program& program, double* value);
+template double Calc::Interpret<true, false>(const Program& program, double* value);
+template double Calc::Interpret<true, true>(const Program& program, double* value);
 
 #pragma GCC diagnostic pop
 
