@@ -119,6 +119,7 @@ private:
     template <bool Cached, bool Plain>
     std::conditional_t<Cached, double, bool> Interpret(const Program& program, double* value);
     [[gnu::noinline]] double RunStepByStep();  // out of memory included
+    // The instruction that runs function `code`: one of its own, or OpFunction.
     static constexpr int32_t FunctionInstruction(int32_t code) {
         switch (code) {
         case FnInt: return OpInt;

@@ -46,8 +46,8 @@ enum ProgramOp : int32_t {
     OpLimit,
 };
 
-// The instructions whose handlers call a function (a library's or the engine's); a program with none
-// of them runs in a form that keeps no registers for such calls.
+// The instructions whose handlers may call a function (a library's or the engine's); a program with
+// none of them runs in a form that keeps no registers for such calls.
 constexpr bool CallsOut(int32_t op) {
     return op == OpFunction || op == OpOperator || (op >= OpPower && op < OpMultiply) || (op >= OpInt && op <= OpLn);
 }

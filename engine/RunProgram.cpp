@@ -84,16 +84,25 @@ Variable:
 Negate:
     top = -top;
     KORVANE_NEXT;
+// Wording a message may run out of memory; a fresh statement's caller sees to that, a hit ends here.
+#define KORVANE_CATCHING(call)                      \
+    try {                                           \
+        call;                                       \
+    } catch (const std::bad_alloc&) {               \
+        if constexpr (Cached) return OutOfMemory(); \
+        else throw;                                 \
+    }
 Function:
     KORVANE_CALLS(OpFunction);
-    top = ApplyFunction(instruction->Slot, top);
+    KORVANE_CATCHING(top = ApplyFunction(instruction->Slot, top))
     if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
 Operator:
     KORVANE_CALLS(OpOperator);
-    top = ApplyOperator(instruction->Slot, *--below, top);
+    KORVANE_CATCHING(top = ApplyOperator(instruction->Slot, *--below, top))
     if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
+#undef KORVANE_CATCHING
 Assign:
     VarValues[static_cast<size_t>(instruction->Slot)] = top;
     KORVANE_GIVE(0.0);
