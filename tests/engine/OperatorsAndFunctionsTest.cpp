@@ -140,10 +140,6 @@ TEST(ApplyFunction, LogarithmsOfNonPositiveNumbersAreSoft) {
     EXPECT_EQ(calc.ErrorMessage(), "No Function");
 }
 
-}  // namespace
-
-namespace {
-
 // Every function on a variable, compiled and found in the cache, against the same queue run step by
 // step and against ApplyFunction on the same argument: arguments in and out of each domain, at the
 // edges of the doubles and past them (a variable set from outside may hold any double).
