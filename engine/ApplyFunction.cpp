@@ -5,8 +5,7 @@
 
 namespace {
 
-// The same library calls on the same constants every time, so they are made once.
-const double Ln10 = std::log(10.0);
+// The same library call on the same constant every time, so it is made once.
 const double Atan1 = std::atan(1.0);
 
 }  // namespace
@@ -15,12 +14,12 @@ double Calc::ApplyFunction(int32_t code, double x) {
     CheckedMath m;
     double result = 0.0;
     switch (code) {
-    case FnInt: result = m.Floor(x); break;
-    case FnFix: result = m.Floor(m.Add(x, 0.5)); break;  // halves upward
-    case FnSqr: result = m.Sqrt(x); break;
-    case FnSin: result = m.Sin(x); break;
-    case FnCos: result = m.Cos(x); break;
-    case FnTan: result = m.Tan(x); break;
+    case FnInt: result = m.Result(function::Int(x)); break;
+    case FnFix: result = m.Result(function::Fix(x)); break;
+    case FnSqr: result = m.Result(function::Sqr(x)); break;  // a negative x gives NaN
+    case FnSin: result = m.Result(function::Sin(x)); break;
+    case FnCos: result = m.Result(function::Cos(x)); break;
+    case FnTan: result = m.Result(function::Tan(x)); break;
     case FnAsin:
         result = x == 1.0 ? 1.57079632675 : m.Atan(m.Div(x, m.Sqrt(m.Add(m.Mul(-x, x), 1.0))));
         break;
@@ -28,7 +27,7 @@ double Calc::ApplyFunction(int32_t code, double x) {
         result = x == 1.0 ? 0.0
                           : m.Add(m.Atan(m.Div(-x, m.Sqrt(m.Add(m.Mul(-x, x), 1.0)))), m.Mul(2.0, Atan1));
         break;
-    case FnAtan: result = m.Atan(x); break;
+    case FnAtan: result = m.Result(function::Atan(x)); break;
     case FnSinh: result = m.Div(m.Sub(m.Exp(x), m.Exp(-x)), 2.0); break;
     case FnCosh: result = m.Div(m.Add(m.Exp(x), m.Exp(-x)), 2.0); break;
     case FnTanh:
@@ -39,7 +38,7 @@ double Calc::ApplyFunction(int32_t code, double x) {
     case FnAtanh:
         result = x == 1.0 ? 0.0 : m.Div(m.Ln(m.Div(m.Add(x, 1.0), m.Sub(1.0, x))), 2.0);
         break;
-    case FnExp: result = m.Exp(x); break;
+    case FnExp: result = m.Result(function::Exp(x)); break;
     case FnLog:
     case FnLn:
         if (!(x > 0.0)) {
@@ -47,10 +46,10 @@ double Calc::ApplyFunction(int32_t code, double x) {
                             " は正ではありません";
             return 0.0;
         }
-        result = code == FnLog ? m.Div(m.Ln(x), Ln10) : m.Ln(x);
+        result = m.Result(code == FnLog ? function::Log(x) : function::Ln(x));
         break;
-    case FnAbs: result = std::fabs(x); break;
-    case FnSgn: result = x < 0.0 ? -1.0 : (x > 0.0 ? 1.0 : 0.0); break;
+    case FnAbs: result = function::Abs(x); break;
+    case FnSgn: result = function::Sgn(x); break;
     default:
         ErrorMessage_ = "No Function";
         return 0.0;

@@ -59,6 +59,7 @@ void Calc::StoreCachedQueue(const std::string& key, std::string_view statement) 
     queue.Tokens.assign(PostfixQueue.Tokens.begin(), PostfixQueue.Tokens.begin() + queue.Count);
     CacheEntries.push_back(CacheEntry{key, std::move(queue), CompiledProgram, {}});
     CacheEntry& entry = CacheEntries.back();
+    entry.Hit = HitOf(entry.Compiled);
     try {
         CacheKeys.Insert(entry.Key, &entry);
     } catch (...) {
@@ -66,6 +67,15 @@ void Calc::StoreCachedQueue(const std::string& key, std::string_view statement) 
         throw;
     }
     RememberSpelling(statement, entry);
+}
+
+Calc::CacheEntry::HitKind Calc::HitOf(const Program& program) {
+    const std::vector<Instruction>& code = program.Code;
+    if (!program.Runnable) return CacheEntry::HitKind::StepByStep;
+    if (code.size() == 2 && code[0].Op == OpNumber) return CacheEntry::HitKind::Number;
+    if (code.size() == 3 && code[1].Op == OpNumber && code[2].Op == OpAssign) return CacheEntry::HitKind::StoreNumber;
+    const bool plain = std::none_of(code.begin(), code.end(), [](const Instruction& i) { return CallsOut(i.Op); });
+    return plain ? CacheEntry::HitKind::RunPlain : CacheEntry::HitKind::Run;
 }
 
 // Initialisation empties the store whose slots the cached queues name, so they go with it. The queue

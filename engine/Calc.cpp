@@ -108,20 +108,18 @@ double Calc::CalculateStatement(std::string_view buf) {
     return value;
 }
 
+// Every hit ends in a call that does the rest of it, so that the usual hit needs no stack frame.
 [[gnu::always_inline]] inline double Calc::RunCached(const CacheEntry& entry) {
     RunEntry = &entry;
-    // What RunProgram gives the statements most often typed again, without the call: one number, and
-    // one number stored (whatever the first instruction pushes, the assignment ends the run).
-    const Program& program = entry.Compiled;
-    const Instruction* const code = program.Code.data();
-    if (program.Runnable) {
-        if (program.Code.size() == 2 && code[0].Op == OpNumber) return code[0].Value;
-        if (program.Code.size() == 3 && code[1].Op == OpNumber && code[2].Op == OpAssign) {
-            VarValues[static_cast<size_t>(code[2].Slot)] = code[1].Value;
-            return 0.0;
-        }
+    const Instruction* const code = entry.Compiled.Code.data();
+    if (entry.Hit == CacheEntry::HitKind::Number) return code[0].Value;
+    if (entry.Hit == CacheEntry::HitKind::StoreNumber) {
+        VarValues[static_cast<size_t>(code[2].Slot)] = code[1].Value;
+        return 0.0;
     }
-    return Run(program);
+    if (entry.Hit == CacheEntry::HitKind::RunPlain) return RunCachedProgram<true>(entry.Compiled);
+    if (entry.Hit == CacheEntry::HitKind::StepByStep) [[unlikely]] return RunStepByStep();
+    return RunCachedProgram<false>(entry.Compiled);
 }
 
 double Calc::EvaluateStepByStep() {
@@ -140,11 +138,7 @@ double Calc::EvaluateStepByStep() {
 // Inlined where a line finds its statement, the usual repeat, to save a call.
 [[gnu::always_inline]] inline double Calc::RunFound(const CacheEntry& entry) {
     ErrorMessage_.clear();
-    try {
-        return RunCached(entry);
-    } catch (const std::bad_alloc&) {
-        return OutOfMemory();
-    }
+    return RunCached(entry);
 }
 
 double Calc::MCalculation(std::string_view buf) {
@@ -152,16 +146,28 @@ double Calc::MCalculation(std::string_view buf) {
     // ":" never compiles, so no spelling holds one. An empty line runs nothing, though the empty
     // statement may be cached.
     if (buf.empty()) return 0.0;
-    if (CacheEntries.empty()) {  // nothing to find, as in the window, which never turns the cache on
-        double result = 0.0;
-        ForEachPiece(buf, [&](std::string_view piece) { result = Calculation(piece); });
-        return result;
-    }
-    if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunFound(*entry);
+    if (buf.size() > 16) return RunLongLine(buf);
+    if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunFound(*entry);  // none while the cache is empty
     return RunLine(buf);
 }
 
+// Apart from the shorter lines, whose look-up then needs too few registers to keep a stack frame.
+double Calc::RunLongLine(std::string_view line) {
+    if (line.size() <= 32) {
+        if (const CacheEntry* entry = CacheSpellings.Find(line)) return RunFound(*entry);
+    }
+    return RunLine(line);
+}
+
 double Calc::RunLine(std::string_view line) {
+    if (CacheEntries.empty()) {  // nothing to find, as in the window, which never turns the cache on
+        double result = 0.0;
+        ForEachPiece(line, [&](std::string_view piece) { result = Calculation(piece); });
+        return result;
+    }
+    if (line.size() > 32) {  // not looked up yet
+        if (const CacheEntry* entry = CacheSpellings.Find(line)) return RunFound(*entry);
+    }
     const CacheLine* found = CacheLines.Find(line);
     if (!found || LinesStamp != CacheSpellings.Removals()) return RunPieces(line);
     double result = 0.0;

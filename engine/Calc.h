@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Program.h"
@@ -65,6 +66,12 @@ private:
         TokenQueue Queue;
         Program Compiled;
         std::vector<std::string> Spellings;  // statements as given that normalise to Key, in CacheSpellings
+        // What a hit does, known when the entry is stored: for the statements most often typed again,
+        // without running the program, give its one number or store one number (the assignment ends the
+        // run, whatever the first instruction pushes); otherwise run it, plain when no instruction
+        // CallsOut, or step by step.
+        enum class HitKind : uint8_t { Run, RunPlain, Number, StoreNumber, StepByStep };
+        HitKind Hit = HitKind::Run;
     };
 
     double CalculateStatement(std::string_view buf);
@@ -103,8 +110,33 @@ private:
         CompileEnded = false;
     }
     void CompileProgram(const TokenQueue& postfix, Program& program, bool last);
-    // RunProgram is false when the statement has to run step by step instead.
-    bool RunProgram(const Program& program, double& value);
+    // RunProgram is false when the statement has to run step by step instead. RunCachedProgram, for a
+    // cache hit, gives the value of a program that is runnable and has run before, running the statement
+    // step by step itself when it has to.
+    bool RunProgram(const Program& program, double& value) { return Interpret<false, false>(program, &value); }
+    template <bool Plain>  // no instruction CallsOut
+    double RunCachedProgram(const Program& program) { return Interpret<true, Plain>(program, nullptr); }
+    template <bool Cached, bool Plain>
+    std::conditional_t<Cached, double, bool> Interpret(const Program& program, double* value);
+    [[gnu::noinline]] double RunStepByStep();  // out of memory included
+    // The instruction that runs function `code`: one of its own, or OpFunction.
+    static constexpr int32_t FunctionInstruction(int32_t code) {
+        switch (code) {
+        case FnInt: return OpInt;
+        case FnFix: return OpFix;
+        case FnSqr: return OpSqr;
+        case FnSin: return OpSin;
+        case FnCos: return OpCos;
+        case FnTan: return OpTan;
+        case FnAtan: return OpAtan;
+        case FnExp: return OpExp;
+        case FnLog: return OpLog;
+        case FnLn: return OpLn;
+        case FnAbs: return OpAbs;
+        case FnSgn: return OpSgn;
+        default: return OpFunction;
+        }
+    }
     void StartEvaluation() { StackDepth = 0; }
     // True once the statement has its value: at an assignment, a failure or the end of the last window.
     bool EvaluatePostfix(const TokenQueue& queue, bool last, double& value);
@@ -127,11 +159,15 @@ private:
     CacheEntry* FindCachedQueue(std::string_view key) const { return CacheKeys.Find(key); }
     void RememberSpelling(std::string_view statement, CacheEntry& entry);
     void StoreCachedQueue(const std::string& key, std::string_view statement);
+    static CacheEntry::HitKind HitOf(const Program& program);
     double RunCached(const CacheEntry& entry);
     // What Calculation does with a statement found by its spelling.
     double RunFound(const CacheEntry& entry);
-    // A line, not empty, that is not one cached statement: one remembered with the entries of its pieces
-    // runs them, any other is cut at ":" and each piece run as Calculation runs it.
+    // A line of more than 16 bytes, found by its spelling apart from the shorter ones.
+    [[gnu::noinline]] double RunLongLine(std::string_view line);
+    // A line, not empty, that is not one cached statement (past 32 bytes, not yet looked up as one): one
+    // remembered with the entries of its pieces runs them, any other is cut at ":" and each piece run as
+    // Calculation runs it.
     [[gnu::noinline]] double RunLine(std::string_view line);
     [[gnu::noinline]] double RunPieces(std::string_view line);
     void RememberLine(std::string_view line);

@@ -84,3 +84,23 @@ public:
 private:
     MathFailure failure_ = MathFailure::None;
 };
+
+inline const double Ln10 = std::log(10.0);  // the same library call on the same constant, made once
+
+// The functions whose one failure on a finite argument is a result that is not a finite number (the
+// root of a negative number and the logarithm of one not positive give none), computed here for
+// ApplyFunction and the compiled run alike.
+namespace function {
+inline double Int(double x) { return std::floor(x); }
+inline double Fix(double x) { return std::floor(x + 0.5); }  // halves upward
+inline double Sqr(double x) { return std::sqrt(x); }
+inline double Sin(double x) { return std::sin(x); }
+inline double Cos(double x) { return std::cos(x); }
+inline double Tan(double x) { return std::tan(x); }
+inline double Atan(double x) { return std::atan(x); }
+inline double Exp(double x) { return std::exp(x); }
+inline double Log(double x) { return std::log(x) / Ln10; }
+inline double Ln(double x) { return std::log(x); }
+inline double Abs(double x) { return std::fabs(x); }
+inline double Sgn(double x) { return x < 0.0 ? -1.0 : (x > 0.0 ? 1.0 : 0.0); }
+}  // namespace function

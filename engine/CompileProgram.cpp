@@ -54,7 +54,7 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program, bool last
                     break;
                 }
             }
-            code.push_back(Instruction{0.0, negate ? OpNegate : OpFunction, negate ? 0 : token.Code});
+            code.push_back(Instruction{0.0, negate ? OpNegate : FunctionInstruction(token.Code), negate ? 0 : token.Code});
             operand = ComputedValue;
             break;
         }

@@ -11,7 +11,7 @@ enum ProgramOp : int32_t {
     OpNumber,    // pushes Value
     OpVariable,  // pushes the variable in Slot
     OpNegate,
-    OpFunction,  // function number Slot on the top value
+    OpFunction,  // function number Slot on the top value, the functions without an instruction of their own
     OpOperator,  // operator code Slot on the two top values, the operators without an instruction of their own
     OpAssign,    // stores the top value into the variable in Slot; the statement ends with the value 0
     // Each operator with an instruction of its own comes in three forms, in this order: both operands
@@ -29,8 +29,28 @@ enum ProgramOp : int32_t {
     OpGreater = OpLess + 3,
     OpOr = OpGreater + 3,
     OpAnd = OpOr + 3,
-    OpLimit = OpAnd + 3,
+    // The functions with an instruction of their own, which fail only by giving no finite number; Slot
+    // still holds the function's number.
+    OpInt = OpAnd + 3,
+    OpFix,
+    OpSqr,
+    OpSin,
+    OpCos,
+    OpTan,
+    OpAtan,
+    OpExp,
+    OpLog,
+    OpLn,
+    OpAbs,
+    OpSgn,
+    OpLimit,
 };
+
+// The instructions whose handlers may call a function (a library's or the engine's); a program with
+// none of them runs in a form that keeps no registers for such calls.
+constexpr bool CallsOut(int32_t op) {
+    return op == OpFunction || op == OpOperator || (op >= OpPower && op < OpMultiply) || (op >= OpInt && op <= OpLn);
+}
 
 // The offsets of an operator instruction's three forms.
 inline constexpr int32_t FormStack = 0;

@@ -49,6 +49,10 @@ std::string Calc::ProgramText() const {
         }
         case OpAssign: text.append("assign ").append(variable); break;
         default: {
+            if (instruction.Op >= OpInt) {
+                text.append("function ").append(FunctionName(instruction.Slot));
+                break;
+            }
             const int32_t form = (instruction.Op - OpPower) % 3;
             const OperatorRule* rule = RuleOfInstruction(instruction.Op - form);
             text += rule ? rule->Name : "?";

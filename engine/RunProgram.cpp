@@ -3,8 +3,10 @@
 // which finds the same failure again and words its message. Nothing has changed by then: the one change
 // a statement makes, an assignment, ends it.
 #include <cmath>
+#include <new>
 
 #include "Calc.h"
+#include "CheckedMath.h"
 #include "Operators.h"
 
 // Each instruction jumps straight to the next one's handler through a table of label addresses (a
@@ -14,13 +16,41 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 
-bool Calc::RunProgram(const Program& program, double& value) {
-    if (program.Code.size() == 2 && program.Code.front().Op == OpNumber) {
-        value = program.Code.front().Value;  // folded to one number: nothing is left to run
-        return true;
+// A cached program ends in its own value, which saves the hit a call: it is the last thing the hit
+// does, and runs the statement step by step itself when it has to.
+#define KORVANE_FAIL                                    \
+    do {                                                \
+        if constexpr (Cached) return RunStepByStep();   \
+        else return false;                              \
+    } while (0)
+#define KORVANE_GIVE(result)     \
+    do {                         \
+        if constexpr (Cached) {  \
+            return result;       \
+        } else {                 \
+            *value = result;     \
+            return true;         \
+        }                        \
+    } while (0)
+
+// A handler that a plain program never reaches.
+#define KORVANE_CALLS(op) \
+    if constexpr (Plain && CallsOut(op)) __builtin_unreachable()
+
+template <bool Cached, bool Plain>
+std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program, double* value) {
+    static_assert(Cached || !Plain);
+    if constexpr (!Cached) {
+        if (program.Code.size() == 2 && program.Code.front().Op == OpNumber) {
+            KORVANE_GIVE(program.Code.front().Value);  // folded to one number: nothing is left to run
+        }
     }
     const size_t room = static_cast<size_t>(program.Depth) + 1;
-    if (ProgramStack.size() < room) ProgramStack.resize(room);
+    if (ProgramStack.size() < room) {
+        // A cached program ran, with this room, when it was stored, and the room never shrinks.
+        if constexpr (Cached) return RunStepByStep();
+        ProgramStack.resize(room);
+    }
     // The top value lives in a register; the values below it on the stack.
     double top = 0.0;
     double* below = ProgramStack.data();  // one past the value under the top
@@ -34,6 +64,7 @@ bool Calc::RunProgram(const Program& program, double& value) {
         KORVANE_FORMS(Subtract), KORVANE_FORMS(Equal), KORVANE_FORMS(NotEqual), KORVANE_FORMS(LessOrEqual),
         KORVANE_FORMS(GreaterOrEqual), KORVANE_FORMS(Less), KORVANE_FORMS(Greater), KORVANE_FORMS(Or),
         KORVANE_FORMS(And),
+        &&Int, &&Fix, &&Sqr, &&Sin, &&Cos, &&Tan, &&Atan, &&Exp, &&Log, &&Ln, &&Abs, &&Sgn,
     };
 #undef KORVANE_FORMS
     static_assert(std::size(handlers) == OpLimit);
@@ -53,40 +84,52 @@ Variable:
 Negate:
     top = -top;
     KORVANE_NEXT;
+// Wording a message may run out of memory; a fresh statement's caller sees to that, a hit ends here.
+#define KORVANE_CATCHING(call)                      \
+    try {                                           \
+        call;                                       \
+    } catch (const std::bad_alloc&) {               \
+        if constexpr (Cached) return OutOfMemory(); \
+        else throw;                                 \
+    }
 Function:
-    top = ApplyFunction(instruction->Slot, top);
-    if (!ErrorMessage_.empty() || !std::isfinite(top)) return false;
+    KORVANE_CALLS(OpFunction);
+    KORVANE_CATCHING(top = ApplyFunction(instruction->Slot, top))
+    if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
 Operator:
-    top = ApplyOperator(instruction->Slot, *--below, top);
-    if (!ErrorMessage_.empty() || !std::isfinite(top)) return false;
+    KORVANE_CALLS(OpOperator);
+    KORVANE_CATCHING(top = ApplyOperator(instruction->Slot, *--below, top))
+    if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
+#undef KORVANE_CATCHING
 Assign:
     VarValues[static_cast<size_t>(instruction->Slot)] = top;
-    value = 0.0;
-    return true;
+    KORVANE_GIVE(0.0);
 End:
-    value = top;
-    return true;
+    KORVANE_GIVE(top);
 
 // An operator's three forms: both operands on the stack, the right one a number, the right one a
 // variable. Each computes with the arithmetic of the operator's rule, as ApplyOperator does.
 #define KORVANE_OPERATOR(name, code)                                   \
     static_assert(OperatorRulesByCode[code].Instruction == Op##name); \
     name##Stack : {                                                    \
+        KORVANE_CALLS(Op##name + FormStack);                           \
         const double b = top;                                          \
         top = OperatorRulesByCode[code].Compute(*--below, b);          \
-        if (!std::isfinite(top)) return false;                         \
+        if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
     name##Number : {                                                   \
+        KORVANE_CALLS(Op##name + FormNumber);                          \
         top = OperatorRulesByCode[code].Compute(top, instruction->Value); \
-        if (!std::isfinite(top)) return false;                         \
+        if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
     name##Variable : {                                                 \
+        KORVANE_CALLS(Op##name + FormVariable);                        \
         top = OperatorRulesByCode[code].Compute(top, variables[instruction->Slot]); \
-        if (!std::isfinite(top)) return false;                         \
+        if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }
 
@@ -104,7 +147,45 @@ End:
     KORVANE_OPERATOR(Or, CodeOr)
     KORVANE_OPERATOR(And, CodeAnd)
 #undef KORVANE_OPERATOR
+
+// A function with an instruction of its own computes what ApplyFunction computes, which leaves a
+// message exactly when that is not a finite number (the logarithm of a number not positive included).
+#define KORVANE_FUNCTION(name)                 \
+    name : KORVANE_CALLS(Op##name);            \
+    top = function::name(top);                 \
+    if (!std::isfinite(top)) KORVANE_FAIL;     \
+    KORVANE_NEXT;
+
+    KORVANE_FUNCTION(Int)
+    KORVANE_FUNCTION(Fix)
+    KORVANE_FUNCTION(Sqr)
+    KORVANE_FUNCTION(Sin)
+    KORVANE_FUNCTION(Cos)
+    KORVANE_FUNCTION(Tan)
+    KORVANE_FUNCTION(Atan)
+    KORVANE_FUNCTION(Exp)
+    KORVANE_FUNCTION(Log)
+    KORVANE_FUNCTION(Ln)
+    KORVANE_FUNCTION(Abs)  // a variable may hold what is not a finite number
+    KORVANE_FUNCTION(Sgn)
+#undef KORVANE_FUNCTION
 #undef KORVANE_NEXT
 }
+#undef KORVANE_CALLS
+#undef KORVANE_FAIL
+#undef KORVANE_GIVE
+
+template bool Calc::Interpret<false, false>(const Program& program, double* value);
+template double Calc::Interpret<true, false>(const Program& program, double* value);
+template double Calc::Interpret<true, true>(const Program& program, double* value);
 
 #pragma GCC diagnostic pop
+
+double Calc::RunStepByStep() {
+    ErrorMessage_.clear();
+    try {
+        return EvaluateStepByStep();
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}

@@ -1,6 +1,6 @@
 #pragma once
 // Comparing two short texts, as names and statements mostly are, without a call: overlapping words for
-// up to 16 bytes, the library beyond.
+// up to 32 bytes, the library beyond.
 
 #include <cstdint>
 #include <cstring>
@@ -15,7 +15,12 @@ inline bool SameText(std::string_view a, std::string_view b) {
         std::memcpy(&sample, p, sizeof sample);
         return sample;
     };
-    if (size > 16) return std::memcmp(x, y, size) == 0;
+    if (size > 32) return std::memcmp(x, y, size) == 0;
+    if (size > 16) {
+        return ((word(x, uint64_t{}) ^ word(y, uint64_t{})) | (word(x + 8, uint64_t{}) ^ word(y + 8, uint64_t{})) |
+                (word(x + size - 16, uint64_t{}) ^ word(y + size - 16, uint64_t{})) |
+                (word(x + size - 8, uint64_t{}) ^ word(y + size - 8, uint64_t{}))) == 0;
+    }
     if (size >= 8) {
         return ((word(x, uint64_t{}) ^ word(y, uint64_t{})) |
                 (word(x + size - 8, uint64_t{}) ^ word(y + size - 8, uint64_t{}))) == 0;

@@ -15,8 +15,9 @@
 template <typename Entry>
 class SpellingIndex {
 public:
-    // The entry of the text, or nullptr.
-    Entry* Find(std::string_view text) const {
+    // The entry of the text, or nullptr. A text of up to 32 bytes takes no call, so that what finds
+    // one need not keep a stack frame.
+    [[gnu::always_inline]] Entry* Find(std::string_view text) const {
         if (live_ == 0) return nullptr;
         const Words words = WordsOf(text);
         for (size_t at = HashOf(words) & mask_;; at = (at + 1) & mask_) {

@@ -1,6 +1,7 @@
 // ApplyOperator and ApplyFunction on the operand values they receive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -137,6 +138,44 @@ TEST(ApplyFunction, LogarithmsOfNonPositiveNumbersAreSoft) {
     EXPECT_EQ(calc.ErrorMessage(), "No Function");
     CalcInspector::ApplyFunction(calc, 21, 1);
     EXPECT_EQ(calc.ErrorMessage(), "No Function");
+}
+
+// Every function on a variable, compiled and found in the cache, against the same queue run step by
+// step and against ApplyFunction on the same argument: arguments in and out of each domain, at the
+// edges of the doubles and past them (a variable set from outside may hold any double).
+TEST(ApplyFunction, AFunctionOfAVariableRunsAsItsQueueRunsStepByStep) {
+    const double arguments[] = {
+        -2.5, -1, -0.0, 0, DBL_TRUE_MIN, 0.5, 0.7, 1, 2.5, 709, 710, -710, 1e300, 2e154, -DBL_MAX, DBL_MAX,
+        INFINITY, -INFINITY, std::nan(""),
+    };
+    int32_t code = FnInt;
+    for (size_t start = 0; start < FunctionNames.size(); ++code) {
+        const size_t end = std::min(FunctionNames.find(' ', start), FunctionNames.size());
+        const std::string statement = std::string(FunctionNames.substr(start, end - start)) + "(v)";
+        start = end + 1;
+        for (const double x : arguments) {
+            Calc calc;
+            calc.CacheSize(4);
+            calc.Variable("v", x);
+            Calc direct;
+            const double expected = CalcInspector::ApplyFunction(direct, code, x);
+            for (int run = 0; run < 2; ++run) {
+                const std::vector<double> before = CalcInspector::Values(calc);
+                const double value = calc.MCalculation(statement);
+                const CalcInspector::Run unfolded = CalcInspector::RunUnfolded(calc, before);
+                EXPECT_EQ(std::memcmp(&value, &unfolded.Value, sizeof value), 0) << statement << " " << x;
+                EXPECT_EQ(calc.ErrorMessage(), unfolded.Message) << statement << " " << x;
+                if (direct.ErrorMessage().empty() && std::isfinite(expected)) {
+                    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << statement << " " << x;
+                    EXPECT_EQ(calc.ErrorMessage(), "") << statement << " " << x;
+                } else if (!direct.ErrorMessage().empty()) {
+                    EXPECT_NE(calc.ErrorMessage(), "") << statement << " " << x;
+                }
+            }
+            EXPECT_EQ(CalcInspector::CachedEntries(calc), 1u) << statement;
+        }
+    }
+    EXPECT_EQ(code, FnSgn + 1);
 }
 
 }  // namespace

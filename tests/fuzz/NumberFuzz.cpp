@@ -1,6 +1,6 @@
 // Doubles of every kind straight from the bytes (not-a-number, both infinities, both zeros,
 // subnormals, the extremes) into the number text, into every function and operator code, and through
-// the public Variable into statements.
+// the public Variable into statements, each run twice so that the second run is a cache hit.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -55,7 +55,8 @@ void CheckCall(std::string_view message, double result, bool finiteArguments, bo
 constexpr std::string_view Statements[] = {
     "x", "ln(x)", "log(x)", "log(x/y)", "ln(x*y)", "x+y", "x-y", "x*y", "x/y", "x^y", "x\\y", "x%y", "x<<y",
     "x>>y", "x==y", "x<y", "x|y", "-x", "z=x", "z=x/y:z", "z=ln(x):log(z)", "sqr(x)", "exp(x)", "asin(x)", "atanh(x)", "int(x)",
-    "abs(x)", "sgn(x)", "log()", "x:log()", "ln(x)+ln(y)", "x+1", "1/x",
+    "abs(x)", "sgn(x)", "log()", "x:log()", "ln(x)+ln(y)", "x+1", "1/x", "fix(x)", "sin(x)", "cos(x)", "tan(x)",
+    "atan(x)", "sqr(x*x+y*y)", "exp(x)-y", "abs(x-y)*sgn(y-x)", "sin(x)^2+cos(y)^2", "-int(x/y)",
 };
 
 }  // namespace
@@ -86,7 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.Restart();
     session.SetVariable("x", x);
     session.SetVariable("y", y);
-    for (int i = 0; i < 3 && !bytes.Empty(); ++i) session.RunLine(bytes.PickOf(Statements));
+    std::string_view lines[3];
+    size_t count = 0;
+    while (count < std::size(lines) && !bytes.Empty()) lines[count++] = bytes.PickOf(Statements);
+    for (int pass = 0; pass < 2; ++pass) {  // the second time from the cache
+        for (size_t i = 0; i < count; ++i) session.RunLine(lines[i]);
+    }
     session.CheckVariables();
     return 0;
 }
