@@ -416,10 +416,11 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     // The document's end is known from the text read: placing the cursor there by number spares the
     // look-ups that moving it to the end makes.
     const int end = static_cast<int>(documentLength);
+    const bool writes = same < old.size() || same < appendix.size();
     // The caret mostly stands where the text goes, and a copy of it needs no placing: a cursor placed
     // outside an edit lays out its line anew to learn its horizontal position.
-    QTextCursor cursor = Text1->textCursor();
-    if (same < old.size() || same < appendix.size()) {
+    QTextCursor cursor = writes ? Text1->textCursor() : QTextCursor(Text1->document());
+    if (writes) {
         const int start = static_cast<int>(action.KeepCharacters + same);
         if (cursor.hasSelection() || cursor.position() != start) cursor.setPosition(start);
         if (start < end) cursor.setPosition(end, QTextCursor::KeepAnchor);
