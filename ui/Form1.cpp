@@ -84,8 +84,8 @@ bool IsPopupKey(const QEvent* event) {
 }
 
 // One undo step, written a line at a time, a closing line break written again with the character before
-// it. A screen reader speaks only the last text an edit inserts, so it hears a result line written so
-// as no more than a line break, and the result only from the announcement.
+// it. A screen reader keeps only the text inserted last, so of a result line written so it hears no more
+// than a line break, and the result once, from the announcement.
 void ReplaceByLines(QTextCursor& cursor, const QString& text) {
     qsizetype start = 0;
     do {

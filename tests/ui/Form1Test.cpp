@@ -130,7 +130,7 @@ TEST_F(Form1Test, EnterWritesTheResultLineAndReEvaluatesFromAnEmptyLine) {
     }
 }
 
-// The caret at the top, and a selection that ends where the result goes and is left as it is.
+// The caret at the top, and a selection that ends where the result goes, which the result does not replace.
 TEST_F(Form1Test, EnterEvaluatesTheLastLineWhereverTheCaretIs) {
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_A}) {
         Open();
