@@ -40,12 +40,15 @@ void BatchLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     }
     // Qt repaints only the changed lines of an edit that adds one line and reaches into the last one, and
     // everything it shows for any other edit that adds or removes lines. An edit inside one line, which it
-    // may repaint alone, is repainted here with everything.
+    // may repaint alone, is repainted here with everything. Lines added at the end of the text move nothing
+    // above the line they start in, however many there are: only that line and the new ones change.
     const QTextDocument* text = document();
     const int blockCount = text->blockCount();
+    const int characterCount = text->characterCount();
+    const bool appended = charsRemoved == 0 && blockCount > BlockCount && from + charsAdded == characterCount - 1;
     const int lastChanged = std::max(0, from + charsRemoved + charsAdded - 1);
-    if (blockCount != BlockCount + 1 || lastChanged >= text->characterCount() ||
-        lastChanged < text->lastBlock().position())
+    if (!appended && (blockCount != BlockCount + 1 || lastChanged >= characterCount ||
+                      lastChanged < text->lastBlock().position()))
         RepaintAll = true;
     BlockCount = blockCount;
     FirstChange = FirstChange < 0 ? from : std::min(FirstChange, from);

@@ -1,6 +1,7 @@
 #pragma once
 // The console's plain-text layout, which can tell the view about several edits at once: the view places its
-// scroll bar and lays out the changed lines once, and repaints the lines it would repaint for each edit.
+// scroll bar and lays out the changed lines once, and repaints the lines it would repaint for each edit
+// (for lines added at the end, however many, only the line they start in and the new ones).
 
 #include <QPlainTextDocumentLayout>
 

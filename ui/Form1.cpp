@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -82,10 +83,9 @@ bool IsPopupKey(const QEvent* event) {
            (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
-// One undo step, written a line at a time so that the console lays out and repaints only the lines that
-// change. It does so only for an edit that adds one line and ends inside the document's last line (any
-// other change has it repaint all it shows), so a closing line break is written again with the
-// character before it.
+// One undo step, written a line at a time, a closing line break written again with the character before
+// it. A screen reader keeps only the text inserted last, so of a result line written so it hears no more
+// than a line break, and the result once, from the announcement.
 void ReplaceByLines(QTextCursor& cursor, const QString& text) {
     qsizetype start = 0;
     do {
@@ -416,13 +416,25 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     // The document's end is known from the text read: placing the cursor there by number spares the
     // look-ups that moving it to the end makes.
     const int end = static_cast<int>(documentLength);
-    QTextCursor cursor(Text1->document());
-    if (same < old.size() || same < appendix.size()) {
-        cursor.setPosition(static_cast<int>(action.KeepCharacters + same));
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
+    const bool writes = same < old.size() || same < appendix.size();
+    // The caret mostly stands where the text goes, and a copy of it needs no placing: a cursor placed
+    // outside an edit lays out its line anew to learn its horizontal position.
+    QTextCursor cursor = writes ? Text1->textCursor() : QTextCursor(Text1->document());
+    if (writes) {
+        const int start = static_cast<int>(action.KeepCharacters + same);
+        if (cursor.hasSelection() || cursor.position() != start) cursor.setPosition(start);
+        if (start < end) cursor.setPosition(end, QTextCursor::KeepAnchor);
         // Told to the text box at once: it places its scroll bar and lays out the new lines once, not per edit.
         const BatchLayout::Batch batch(*ConsoleLayout);
-        ReplaceByLines(cursor, appendix.mid(same));
+        const QString text = appendix.mid(same);
+        if (QAccessible::isActive()) {
+            ReplaceByLines(cursor, text);
+        } else {
+            // Unheard, the text goes in as one edit: the document finds its place and tells the view once.
+            cursor.beginEditBlock();
+            cursor.insertText(text);
+            cursor.endEditBlock();
+        }
     } else {
         cursor.setPosition(end);
     }

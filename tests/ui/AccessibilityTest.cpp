@@ -42,12 +42,22 @@ void SetReaderListening(bool listening) {
 struct SeenEvent {
     QAccessible::Event type;
     QPointer<QObject> object;
-    QString text;  // the announcement, or the object's name when the event came
+    QString text;  // the announcement, the text a text change inserts, or the object's name when the event came
+    int position = -1;  // where a text change starts
 };
 std::vector<SeenEvent> seenEvents;
 
 void RecordEvent(QAccessibleEvent* event) {
     SeenEvent seen{event->type(), event->object(), {}};
+    if (event->type() == QAccessible::TextInserted) {
+        const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+        seen.text = inserted->textInserted();
+        seen.position = inserted->changePosition();
+    } else if (event->type() == QAccessible::TextUpdated) {
+        const auto* updated = static_cast<QAccessibleTextUpdateEvent*>(event);
+        seen.text = updated->textInserted();
+        seen.position = updated->changePosition();
+    }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement)
         seen.text = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
@@ -222,6 +232,33 @@ TEST_F(AccessibilityTest, EachEnterAnnouncesTheResultAndTheErrorOnce) {
     Type("cls");
     Enter();  // clears, and evaluates nothing
     EXPECT_EQ(Announcements().size(), 3);
+}
+
+// A reader speaks the text an edit inserts, which for a result line written line by line is a line break:
+// the result is heard once, from the announcement. Unheard, the line is written in one edit, to the same text.
+TEST_F(AccessibilityTest, AResultLineReachesTheReaderInThePiecesItIsWrittenIn) {
+    Open();
+    Type("2*3");
+    seenEvents.clear();
+    Enter();
+    std::vector<std::pair<int, QString>> changes;
+    for (const SeenEvent& seen : seenEvents) {
+        if ((seen.type == QAccessible::TextInserted || seen.type == QAccessible::TextUpdated) && seen.object == Console())
+            changes.emplace_back(seen.position, seen.text);
+    }
+    const QString lineBreak(QChar::ParagraphSeparator);
+    const std::vector<std::pair<int, QString>> pieces = {
+        {3, lineBreak + QStringLiteral("\u3000-> 6")}, {8, "6" + lineBreak}, {9, lineBreak + lineBreak}};
+    EXPECT_EQ(changes, pieces);
+    const QString heard = Console()->toPlainText();
+
+    SetReaderListening(false);
+    window.reset();
+    Open();
+    Type("2*3");
+    Enter();
+    EXPECT_EQ(Console()->toPlainText(), heard);
+    EXPECT_EQ(heard, QStringLiteral("2*3\n\u3000-> 6\n\n"));
 }
 
 TEST_F(AccessibilityTest, NothingIsAnnouncedWhileNoScreenReaderListens) {

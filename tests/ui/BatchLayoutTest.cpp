@@ -98,16 +98,24 @@ struct Case {
     QString LastLines;
     std::vector<Edit> Edits;
     bool SameRepaint;  // false: the batch repaints all it shows where the single edit repaints one line
+    std::vector<Edit> PlainEdits = {};  // what the batch is compared with, when not its own edits one by one
 };
 
 TEST(BatchLayout, ABatchShowsWhatItsEditsShowOneByOne) {
-    // A result written a line at a time as the console writes it; lines removed and added again; one line
-    // added in one edit; a change inside the last line; long lines that wrap.
+    // A result written a line at a time as the console writes it, and in one edit beside the same written a
+    // line at a time, which Qt repaints line by line; lines removed and added again; one line added in one
+    // edit; a change inside the last line; long lines that wrap.
     const std::vector<Edit> resultWritten = {{0, 0, "\n" + R + "6"}, {1, 1, "6\n"}, {1, 1, "\n\n"}};
+    const std::vector<Edit> resultInOne = {{0, 0, "\n" + R + "6\n\n"}};
     const Case cases[] = {
         {"result written", 300, "2*3", resultWritten, true},
         {"result written, short", 2, "2*3", resultWritten, true},
         {"result written, the bar appears", 8, "2*3", resultWritten, true},
+        {"result in one edit", 300, "2*3", resultInOne, true, resultWritten},
+        {"result in one edit, short", 2, "2*3", resultInOne, true, resultWritten},
+        {"result in one edit, the bar appears", 8, "2*3", resultInOne, true, resultWritten},
+        {"wrapped lines in one edit", 300, "a", {{0, 0, "\n" + QString(200, u'b') + "\n" + QString(200, u'c')}}, true,
+         {{0, 0, "\n" + QString(200, u'b')}, {0, 0, "\n" + QString(200, u'c')}}},
         {"lines removed and added", 300, "x\n" + R + "9\n\n", {{3, 3, "1"}, {1, 1, "1\n"}, {1, 1, "\n\n"}}, true},
         {"one line added", 300, "2*3", {{0, 0, "\nx"}}, true},
         {"inside the last line", 300, "2*3", {{0, 0, "4"}}, false},
@@ -117,7 +125,7 @@ TEST(BatchLayout, ABatchShowsWhatItsEditsShowOneByOne) {
         QStringList lines;
         for (int i = 0; i < c.EarlierLines; ++i) lines << (i % 3 == 2 ? QString() : QStringLiteral("line %1").arg(i));
         lines << c.LastLines;
-        const Outcome plain = EditAndShow(false, lines.join(u'\n'), c.Edits);
+        const Outcome plain = EditAndShow(false, lines.join(u'\n'), c.PlainEdits.empty() ? c.Edits : c.PlainEdits);
         const Outcome batched = EditAndShow(true, lines.join(u'\n'), c.Edits);
 
         ASSERT_EQ(batched.Text, plain.Text) << c.Name;

@@ -130,15 +130,19 @@ TEST_F(Form1Test, EnterWritesTheResultLineAndReEvaluatesFromAnEmptyLine) {
     }
 }
 
+// The caret at the top, and a selection that ends where the result goes, which the result does not replace.
 TEST_F(Form1Test, EnterEvaluatesTheLastLineWhereverTheCaretIs) {
-    Open();
-    Type("1+2");
-    Enter();
-    Type("3+4");
-    Key(Qt::Key_Home, Qt::ControlModifier);
-    Enter();
-    EXPECT_EQ(Text(), "1+2\n" + R + "3\n\n3+4\n" + R + "7\n\n");
-    EXPECT_TRUE(Console()->textCursor().atEnd());
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_A}) {
+        Open();
+        Type("1+2");
+        Enter();
+        Type("3+4");
+        Key(key, Qt::ControlModifier);
+        Enter();
+        EXPECT_EQ(Text(), "1+2\n" + R + "3\n\n3+4\n" + R + "7\n\n") << key;
+        EXPECT_TRUE(Console()->textCursor().atEnd()) << key;
+        EXPECT_FALSE(Console()->textCursor().hasSelection()) << key;
+    }
 }
 
 TEST_F(Form1Test, EnterWithNothingToEvaluateInsertsAPlainLineBreakAtTheCaret) {
