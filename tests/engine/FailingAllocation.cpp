@@ -14,13 +14,15 @@ bool failAllocations = false;
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// None of them inlined where an allocation or a release stands: the compiler would take what it saw for
+// memory from malloc given to delete, or from new given to free.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (failAllocations) throw std::bad_alloc();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
