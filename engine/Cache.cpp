@@ -72,7 +72,7 @@ void Calc::StoreCachedQueue(const std::string& key, std::string_view statement) 
 Calc::CacheEntry::HitKind Calc::HitOf(const Program& program) {
     const std::vector<Instruction>& code = program.Code;
     if (!program.Runnable) return CacheEntry::HitKind::StepByStep;
-    if (code.size() == 2 && code[0].Op == OpNumber) return CacheEntry::HitKind::Number;
+    if (program.IsOneNumber()) return CacheEntry::HitKind::Number;
     if (code.size() == 3 && code[1].Op == OpNumber && code[2].Op == OpAssign) return CacheEntry::HitKind::StoreNumber;
     const bool plain = std::none_of(code.begin(), code.end(), [](const Instruction& i) { return CallsOut(i.Op); });
     return plain ? CacheEntry::HitKind::RunPlain : CacheEntry::HitKind::Run;

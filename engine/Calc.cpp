@@ -146,14 +146,13 @@ double Calc::MCalculation(std::string_view buf) {
     // ":" never compiles, so no spelling holds one. An empty line runs nothing, though the empty
     // statement may be cached.
     if (buf.empty()) return 0.0;
-    if (buf.size() > 16) return RunLongLine(buf);
+    if (buf.size() > ShortLineBytes) return RunLongLine(buf);
     if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunFound(*entry);  // none while the cache is empty
     return RunLine(buf);
 }
 
-// Apart from the shorter lines, whose look-up then needs too few registers to keep a stack frame.
 double Calc::RunLongLine(std::string_view line) {
-    if (line.size() <= 32) {
+    if (line.size() <= InlineLineBytes) {
         if (const CacheEntry* entry = CacheSpellings.Find(line)) return RunFound(*entry);
     }
     return RunLine(line);
@@ -165,7 +164,7 @@ double Calc::RunLine(std::string_view line) {
         ForEachPiece(line, [&](std::string_view piece) { result = Calculation(piece); });
         return result;
     }
-    if (line.size() > 32) {  // not looked up yet
+    if (line.size() > InlineLineBytes) {  // not looked up yet
         if (const CacheEntry* entry = CacheSpellings.Find(line)) return RunFound(*entry);
     }
     const CacheLine* found = CacheLines.Find(line);

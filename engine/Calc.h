@@ -163,9 +163,13 @@ private:
     double RunCached(const CacheEntry& entry);
     // What Calculation does with a statement found by its spelling.
     double RunFound(const CacheEntry& entry);
-    // A line of more than 16 bytes, found by its spelling apart from the shorter ones.
+    // Where a line is looked up by its spelling: one of up to ShortLineBytes in MCalculation, whose
+    // look-up then needs too few registers for a stack frame, one of up to InlineLineBytes (which the
+    // index compares without a call) in RunLongLine, a longer one in RunLine.
+    static constexpr size_t ShortLineBytes = 16;
+    static constexpr size_t InlineLineBytes = 32;
     [[gnu::noinline]] double RunLongLine(std::string_view line);
-    // A line, not empty, that is not one cached statement (past 32 bytes, not yet looked up as one): one
+    // A line, not empty, that is not one cached statement (past InlineLineBytes, not yet looked up as one): one
     // remembered with the entries of its pieces runs them, any other is cut at ":" and each piece run as
     // Calculation runs it.
     [[gnu::noinline]] double RunLine(std::string_view line);

@@ -69,4 +69,7 @@ struct Program {
     // False when the queue would run out of values, leave other than one, or assign to no variable:
     // then only the postfix queue itself gives the right messages.
     bool Runnable = false;
+
+    // Folded to one number, the statement's value, and the end: nothing is left to run.
+    bool IsOneNumber() const { return Code.size() == 2 && Code.front().Op == OpNumber; }
 };

@@ -41,9 +41,7 @@ template <bool Cached, bool Plain>
 std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program, double* value) {
     static_assert(Cached || !Plain);
     if constexpr (!Cached) {
-        if (program.Code.size() == 2 && program.Code.front().Op == OpNumber) {
-            KORVANE_GIVE(program.Code.front().Value);  // folded to one number: nothing is left to run
-        }
+        if (program.IsOneNumber()) KORVANE_GIVE(program.Code.front().Value);
     }
     const size_t room = static_cast<size_t>(program.Depth) + 1;
     if (ProgramStack.size() < room) {

@@ -13,14 +13,6 @@ int32_t GroupOf(int32_t code) { return OperatorRulesByCode[static_cast<size_t>(c
 // A number run such as 12.5, .5, 5. or -3 (with an absorbed minus); false when it spells no number
 // or is too large for a double.
 bool ParseNumber(std::string_view text, double& value) {
-    // One digit, the most common number by far, is its own value.
-    if (text.size() == 1) {
-        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[0]) - '0');
-        if (digit < 10) {
-            value = digit;
-            return true;
-        }
-    }
     // Up to 15 digits: the digits as a whole number and the power of ten are both exact doubles, so
     // their quotient is the nearest double to the decimal, without the general conversion. A run holds
     // digits and points only, so what is no digit is a point.

@@ -85,18 +85,27 @@ TEST(Cache, OffByDefaultAndFirstInFirstOut) {
     EXPECT_EQ(CalcInspector::CachedEntries(calc), 1u);
 }
 
-TEST(Cache, HitGivesTheSameValueMessageAndPostfix) {
-    const char* statements[] = {"5=3", "x=x+1", "foo(2)", "sqr(0-4)", "1/0+5", "-x^2", "3+", "s(4)"};
-    Calc cached, plain;
+// Runs each text through `run` on an engine with the cache and on one without, round after round, and
+// expects the same value (bit for bit), message and postfix queue every time, and the same variables
+// after every round.
+template <typename Run>
+void ExpectTheCacheChangesNothing(Calc& cached, Calc& plain, const std::vector<const char*>& texts, int rounds, Run run) {
     cached.CacheSize(100);
-    for (int round = 0; round < 2; ++round) {
-        for (const char* s : statements) {
-            EXPECT_EQ(cached.Calculation(s), plain.Calculation(s)) << s;
-            EXPECT_EQ(cached.ErrorMessage(), plain.ErrorMessage()) << s;
-            EXPECT_EQ(cached.PostfixText(), plain.PostfixText()) << s;
+    for (int round = 0; round < rounds; ++round) {
+        for (const char* text : texts) {
+            const double value = run(cached, text), expected = run(plain, text);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " round " << round;
+            EXPECT_EQ(cached.ErrorMessage(), plain.ErrorMessage()) << text << " round " << round;
+            EXPECT_EQ(cached.PostfixText(), plain.PostfixText()) << text << " round " << round;
         }
+        EXPECT_EQ(cached.getHensuu(), plain.getHensuu()) << " round " << round;
     }
-    EXPECT_EQ(cached.getHensuu(), plain.getHensuu());
+}
+
+TEST(Cache, HitGivesTheSameValueMessageAndPostfix) {
+    Calc cached, plain;
+    ExpectTheCacheChangesNothing(cached, plain, {"5=3", "x=x+1", "foo(2)", "sqr(0-4)", "1/0+5", "-x^2", "3+", "s(4)"}, 2,
+                                 [](Calc& calc, const char* statement) { return calc.Calculation(statement); });
     EXPECT_EQ(cached.Variable("x"), 2.0);
 }
 
@@ -143,18 +152,10 @@ TEST(Cache, AStatementTypedAgainFindsItsEntryOnlyWhileTheEntryLasts) {
 // A line is stored piece by piece the first time, remembered with its entries the second and run from
 // them after that: each time it gives what the line gives without the cache.
 TEST(Cache, ALineOfCachedStatementsGivesWhatItsPiecesGive) {
-    const char* lines[] = {"a=1:b=a+1", "b:1/0", "1/0:b", "x=x+1::x", "sqr(0-4):x:", ":", "foo(2):a", "3+:b=b*2"};
     Calc cached, plain;
-    cached.CacheSize(100);
-    for (int round = 0; round < 3; ++round) {
-        for (const char* line : lines) {
-            const double value = cached.MCalculation(line), expected = plain.MCalculation(line);
-            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << line << " round " << round;
-            EXPECT_EQ(cached.ErrorMessage(), plain.ErrorMessage()) << line << " round " << round;
-            EXPECT_EQ(cached.PostfixText(), plain.PostfixText()) << line << " round " << round;
-        }
-        EXPECT_EQ(cached.getHensuu(), plain.getHensuu());
-    }
+    ExpectTheCacheChangesNothing(cached, plain,
+                                 {"a=1:b=a+1", "b:1/0", "1/0:b", "x=x+1::x", "sqr(0-4):x:", ":", "foo(2):a", "3+:b=b*2"}, 3,
+                                 [](Calc& calc, const char* line) { return calc.MCalculation(line); });
 }
 
 TEST(Cache, ARememberedLineFindsItsPiecesOnlyWhileTheyLast) {
