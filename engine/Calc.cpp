@@ -63,8 +63,8 @@ double Calc::OutOfMemory() {
     return EvaluateStepByStep();
 }
 
-inline bool Calc::Translate(const std::string& s) {
-    InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
+inline bool Calc::Translate(const std::string& s, bool tokenized) {
+    if (!tokenized) InfixQueue.Count = 0;  // fresh queues; their storage is kept for reuse
     PostfixQueue.Count = 0;
     // The program starts with the first window, so that a statement that fails before it leaves the
     // program last compiled as it was.
@@ -76,18 +76,24 @@ inline bool Calc::Translate(const std::string& s) {
         }
         CompileProgram(window, CompiledProgram, last);
         return true;
-    });
+    }, tokenized);
 }
 
 double Calc::CalculateStatement(std::string_view buf) {
     ErrorMessage_.clear();
     if (const CacheEntry* entry = CacheSpellings.Find(buf)) return RunCached(*entry);  // empty: no look-up
     std::string& statement = Statements[1 - RunStatement];
-    const bool balanced = Normalize(buf, statement);
-    if (!CacheEntries.empty()) {
-        if (CacheEntry* entry = FindCachedQueue(statement)) {
-            RememberSpelling(buf, *entry);
-            return RunCached(*entry);
+    bool balanced = false;
+    // With nothing cached to look the normalised statement up in first, it is split as it is normalised.
+    const bool tokenized = OnePassReading && CacheEntries.empty() && buf.size() <= QueueWindow &&
+                           NormalizeAndTokenize(buf, statement, balanced);
+    if (!tokenized) {
+        balanced = Normalize(buf, statement);
+        if (!CacheEntries.empty()) {
+            if (CacheEntry* entry = FindCachedQueue(statement)) {
+                RememberSpelling(buf, *entry);
+                return RunCached(*entry);
+            }
         }
     }
     if (!balanced) {
@@ -96,7 +102,7 @@ double Calc::CalculateStatement(std::string_view buf) {
     }
     RunStatement = 1 - RunStatement;  // the tokens' texts point into this statement from here on
     RunEntry = nullptr;
-    if (!Translate(statement)) return 0.0;
+    if (!Translate(statement, tokenized)) return 0.0;
     const double value = Run(CompiledProgram);
     if (CacheSize_ > 0) {
         try {

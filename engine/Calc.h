@@ -94,6 +94,12 @@ private:
     };
     size_t WindowEnd(std::string_view s, size_t from) const;
     bool Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenReading& reading, bool last);
+    // What Normalize and then Tokenize make of a statement of at most one window, in one pass, when it is
+    // ASCII and reads without a message; otherwise false, having changed only scratch, and the statement
+    // takes the two passes, which word what stopped it.
+    bool NormalizeAndTokenize(std::string_view statement, std::string& normalized, bool& balanced);
+    template <class Text>  // the loop of both: a window of normalised text, or a statement as typed
+    bool ReadTokens(Text& text, size_t room, TokenQueue& infix, TokenReading& reading, bool last, int64_t* depth);
     // A name's function number or variable slot, any other token's code. ToPostfix resolves every name
     // of the statement, in order.
     int32_t ResolvedCode(const Token& token);
@@ -145,13 +151,13 @@ private:
 
     // Converts s, the statement the tokens' texts point into, to postfix, handing every window of it in
     // turn to consume(PostfixQueue, last), which returns false to stop early; false, with the message
-    // left, when s does not convert.
+    // left, when s does not convert. A statement of one window may come tokenized already.
     template <class Consume>
-    bool ConvertToPostfix(const std::string& s, Consume&& consume);
+    bool ConvertToPostfix(const std::string& s, Consume&& consume, bool tokenized = false);
     template <class Consume>
     bool ConvertInWindows(std::string_view s, Consume& consume);  // one longer than a window
     // Tokens, postfix queue and program of a statement not in the cache; false when it does not convert.
-    bool Translate(const std::string& s);
+    bool Translate(const std::string& s, bool tokenized);
     // The queue last run, run step by step.
     double EvaluateStepByStep();
 
@@ -268,6 +274,7 @@ private:
 
     static constexpr size_t DefaultQueueWindow = size_t{1} << 12;
     size_t QueueWindow = DefaultQueueWindow;
+    bool OnePassReading = true;  // off, every statement is normalised and then tokenized
 
     // Scratch, kept to reuse its storage, and the stages' state between windows.
     TokenQueue OperatorStack;

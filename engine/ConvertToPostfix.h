@@ -4,12 +4,13 @@
 #include "Calc.h"
 
 template <class Consume>
-inline bool Calc::ConvertToPostfix(const std::string& s, Consume&& consume) {
+inline bool Calc::ConvertToPostfix(const std::string& s, Consume&& consume, bool tokenized) {
     OperatorStack.Count = 0;
     PostfixQueue.Partial = s.size() > QueueWindow;
     if (PostfixQueue.Partial) return ConvertInWindows(s, consume);
     TokenReading reading;  // what ConvertInWindows does, for its one window
-    if (!Tokenize(s, 0, InfixQueue, reading, true) || !ToPostfix(InfixQueue, PostfixQueue, true)) return false;
+    if (!tokenized && !Tokenize(s, 0, InfixQueue, reading, true)) return false;
+    if (!ToPostfix(InfixQueue, PostfixQueue, true)) return false;
     consume(PostfixQueue, true);
     return true;
 }

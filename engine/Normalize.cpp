@@ -3,39 +3,12 @@
 #include <array>
 
 #include "Calc.h"
+#include "Characters.h"
 #include "Utf8.h"
 
 namespace {
 
-struct Substitution {
-    std::string_view Search;
-    char Replacement;
-};
-
-// Order matters: "==" goes before "<=", so a<==b becomes a<'b.
-constexpr Substitution OperatorSubstitutions[] = {
-    {"<<", '#'}, {">>", '$'}, {"==", '\''}, {"!=", '~'}, {"<>", '~'},
-    {"><", '~'}, {"<=", '['}, {"=<", '['}, {">=", ']'}, {"=>", ']'},
-};
-
-constexpr auto LowerAscii = [] {
-    std::array<char, 128> lower{};
-    for (size_t c = 0; c < lower.size(); ++c) lower[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return lower;
-}();
-
-enum CharacterRole : uint8_t { RoleOther, RoleOpen, RoleClose, RolePair, RoleBlank };
-
-constexpr auto CharacterRoles = [] {
-    std::array<uint8_t, 256> roles{};
-    roles['('] = RoleOpen;
-    roles[')'] = RoleClose;
-    for (const char c : std::string_view("<>=!")) roles[static_cast<unsigned char>(c)] = RolePair;
-    roles[' '] = RoleBlank;
-    return roles;
-}();
-
-bool IsPairCharacter(char c) { return CharacterRoles[static_cast<unsigned char>(c)] == RolePair; }
+using namespace characters;
 
 // What the substitutions and the parenthesis check need to know of the normalised text: every search
 // text is two adjacent characters of < > = !, so text without such a pair needs no substitution. A
@@ -47,7 +20,7 @@ struct TextScan {
     bool PreviousPair = false;
 
     void Take(char c) {
-        const uint8_t role = CharacterRoles[static_cast<unsigned char>(c)];
+        const uint8_t role = Roles[static_cast<unsigned char>(c)];
         if (role == RoleOther) {
             PreviousPair = false;
         } else if (role == RolePair) {

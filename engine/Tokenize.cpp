@@ -1,34 +1,117 @@
 // Splitting a normalised statement into the infix token queue, a window at a time: one token for each
 // run of digits or letters, one for every other character. A name followed by "(" calls a function.
+// A statement as typed may instead be normalised and split in the same pass, by the same loop.
 #include <array>
 
 #include "Calc.h"
-#include "Operators.h"
+#include "Characters.h"
 #include "Utf8.h"
+
+using namespace characters;
 
 namespace {
 
-// The class of every ASCII character; "-" is decided by the character before it.
-constexpr auto CharacterClasses = [] {
+// The characters of a normalised statement, from a window's start.
+struct NormalizedText {
+    std::string_view Text;
+    size_t At;
+
+    bool More() const { return At < Text.size(); }
+    // The next character and its class.
+    int32_t Peek(char& c) const {
+        c = Text[At];
+        return ClassOf(c);
+    }
+    void Take() { ++At; }
+    // The rest of a run of digits or letters, after its first character.
+    void TakeRun(int32_t kind) {
+        while (At < Text.size() && ClassOf(Text[At]) == kind) ++At;
+    }
+    size_t Position() const { return At; }
+};
+
+// Every byte as normalising leaves it, lower case, where the one pass can take it; a byte from 0x80 up,
+// whose lower case is Unicode's, as Unreadable, which is no token's character and stops the pass.
+constexpr char Unreadable = '\x80';
+constexpr auto TypedCharacters = [] {
+    std::array<char, 256> typed{};
+    for (size_t c = 0; c < typed.size(); ++c) typed[c] = c < LowerAscii.size() ? LowerAscii[c] : Unreadable;
+    return typed;
+}();
+// The class of each of them, or PairCharacter.
+constexpr int8_t PairCharacter = 7;
+constexpr auto TypedClasses = [] {
     std::array<int8_t, 256> classes{};
-    classes.fill(KindNone);  // bytes from 0x80 up too: no token begins with them
-    for (const OperatorRule& rule : OperatorRules) classes[static_cast<unsigned char>(rule.Character)] = KindOperator;
-    for (char c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = KindIdentifier;
-    classes['_'] = KindIdentifier;
-    for (char c = '0'; c <= '9'; ++c) classes[static_cast<size_t>(c)] = KindNumber;
-    classes['.'] = KindNumber;
-    classes['('] = KindOpenParen;
-    classes[')'] = KindCloseParen;
+    for (size_t c = 0; c < classes.size(); ++c) {
+        classes[c] = static_cast<int8_t>(Roles[c] == RolePair ? PairCharacter : ClassOf(TypedCharacters[c]));
+    }
     return classes;
 }();
 
-constexpr auto OperatorCodes = [] {
-    std::array<int32_t, 256> codes{};
-    for (const OperatorRule& rule : OperatorRules) codes[static_cast<unsigned char>(rule.Character)] = rule.Code;
-    return codes;
-}();
+// The characters of a statement as typed, read as normalising leaves them and written out so: lower
+// case, without blanks, an operator pair as its one-character code. Where only the normalising pass is
+// exact, a character reads as Unreadable: a byte from 0x80 up, a run of three or more pair characters,
+// or a pair that is no operator.
+struct TypedText {
+    const char* Next;  // the first character not read yet, perhaps a blank
+    const char* const End;
+    char* const First;  // the normalised text
+    char* Out;
+    const char* After = nullptr;  // past what the character peeked at takes up
+    char Current = 0;
 
-int32_t ClassOf(char c) { return CharacterClasses[static_cast<unsigned char>(c)]; }
+    static const char* SkipBlanks(const char* at, const char* end) {
+        while (at < end && *at == ' ') ++at;
+        return at;
+    }
+    bool More() {
+        Next = SkipBlanks(Next, End);
+        return Next < End;
+    }
+    int32_t Peek(char& c) {
+        const auto byte = static_cast<unsigned char>(*Next);
+        After = Next + 1;
+        c = Current = TypedCharacters[byte];
+        const int32_t kind = TypedClasses[byte];
+        if (kind != PairCharacter) [[likely]] return kind;
+        c = Current = PeekPair(c);
+        return ClassOf(c);
+    }
+    void Take() {
+        *Out++ = Current;
+        Next = After;
+    }
+    char PeekPair(char first) {
+        const char* second = SkipBlanks(Next + 1, End);
+        if (second == End || !IsPairCharacter(*second)) return first;
+        const char* third = SkipBlanks(second + 1, End);
+        if (third < End && IsPairCharacter(*third)) return Unreadable;
+        const char pair[] = {first, *second};
+        for (const Substitution& sub : OperatorSubstitutions) {
+            if (sub.Search == std::string_view(pair, 2)) {
+                After = second + 1;
+                return sub.Replacement;
+            }
+        }
+        return Unreadable;
+    }
+    // Blanks within a run are dropped, as normalising drops them; no pair character is a digit or a letter.
+    void TakeRun(int32_t kind) {
+        const char* at = Next;
+        char* out = Out;
+        for (; at < End; ++at) {
+            const auto byte = static_cast<unsigned char>(*at);
+            if (TypedClasses[byte] == kind) {
+                *out++ = TypedCharacters[byte];
+            } else if (byte != ' ') {
+                break;
+            }
+        }
+        Next = at;
+        Out = out;
+    }
+    size_t Position() const { return static_cast<size_t>(Out - First); }
+};
 
 }  // namespace
 
@@ -47,16 +130,21 @@ size_t Calc::WindowEnd(std::string_view s, size_t from) const {
     return end;
 }
 
-bool Calc::Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenReading& reading, bool last) {
+// Reading a statement as typed gives up, with nothing lasting changed, wherever the two passes word a
+// message: then they read it again and word it.
+template <class Text>
+bool Calc::ReadTokens(Text& text, size_t room, TokenQueue& infix, TokenReading& reading, bool last, int64_t* depth) {
+    constexpr bool typed = std::is_same_v<Text, TypedText>;
     // A window has at most a token per character, or the one empty token: room made once, at its final
     // size, never grown (which would hold the old and the new storage at once) nor checked.
-    const size_t length = s.size();
     std::vector<Token>& tokens = infix.Tokens;
-    if (tokens.size() < length - from + 1) tokens.resize(length - from + 1);
+    if (tokens.size() < room) tokens.resize(room);
     Token* const first = tokens.data();
     int32_t count = 0;
     int32_t unclearStart = reading.UnclearStart;
     int32_t previous = reading.Previous;  // the kind of the token emitted last
+    int64_t open = 0;
+    bool unbalanced = false;
     const auto emit = [&](int32_t kind, int32_t code, size_t start, size_t end) {
         Token* const token = first + count;
         if (previous == KindIdentifier) {
@@ -76,33 +164,63 @@ bool Calc::Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenRea
         previous = kind;
     };
 
-    for (size_t i = from; i < length;) {
-        const char c = s[i];
-        int32_t kind = ClassOf(c);
+    while (text.More()) {
+        char c;
+        int32_t kind = text.Peek(c);
         if (kind == KindNone) {
-            infix.Count = count;
-            std::string character;
-            AppendUtf8(character, DecodeUtf8(s, i).Code);  // a whole character, never a broken byte
-            ErrorMessage_ = "解析不能な文字「 " + character + " 」が含まれています。";
+            if constexpr (!typed) {
+                infix.Count = count;
+                std::string character;
+                AppendUtf8(character, DecodeUtf8(text.Text, text.At).Code);  // a whole character, never a broken byte
+                ErrorMessage_ = "解析不能な文字「 " + character + " 」が含まれています。";
+            }
             return false;
         }
-        if (c == '-' && (previous == KindNone || previous == KindOpenParen)) kind = KindUnaryMinus;
-        const size_t start = i++;
-        if (kind == KindNumber || kind == KindIdentifier) {
-            while (i < length && ClassOf(s[i]) == kind) ++i;
+        if constexpr (typed) {
+            if (kind == KindOpenParen || kind == KindCloseParen) {
+                open += kind == KindOpenParen ? 1 : -1;
+                unbalanced |= open < 0;
+            }
         }
-        emit(kind, kind == KindOperator ? OperatorCodes[static_cast<unsigned char>(c)] : 0, start, i);
+        if (c == '-' && (previous == KindNone || previous == KindOpenParen)) kind = KindUnaryMinus;
+        const size_t start = text.Position();
+        text.Take();
+        if (kind == KindNumber || kind == KindIdentifier) text.TakeRun(kind);
+        emit(kind, kind == KindOperator ? OperatorCodes[static_cast<unsigned char>(c)] : 0, start, text.Position());
     }
-    if (length == 0) emit(KindNone, 0, 0, 0);  // an empty statement is one empty token
-    infix.Count = count;
-    reading.Previous = previous;
-    reading.UnclearStart = unclearStart;
-    // The first name followed by what neither a variable nor a function can be followed by is reported
-    // only when every character of the statement could be read.
-    if (last && unclearStart >= 0) {
-        const std::string_view name = s.substr(static_cast<size_t>(unclearStart), static_cast<size_t>(reading.UnclearLength));
-        ErrorMessage_ = "変数か関数かが不明です－「 " + std::string(name) + " 」";
-        return false;
+    if (text.Position() == 0) emit(KindNone, 0, 0, 0);  // an empty statement is one empty token
+    if constexpr (typed) {
+        if (unclearStart >= 0) return false;
+        *depth = unbalanced ? -1 : open;
+        infix.Count = count;
+        return true;
+    } else {
+        infix.Count = count;
+        reading.Previous = previous;
+        reading.UnclearStart = unclearStart;
+        // The first name followed by what neither a variable nor a function can be followed by is
+        // reported only when every character of the statement could be read.
+        if (last && unclearStart >= 0) {
+            const std::string_view name = text.Text.substr(static_cast<size_t>(unclearStart), static_cast<size_t>(reading.UnclearLength));
+            ErrorMessage_ = "変数か関数かが不明です－「 " + std::string(name) + " 」";
+            return false;
+        }
+        return true;
     }
+}
+
+bool Calc::Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenReading& reading, bool last) {
+    NormalizedText text{s, from};
+    return ReadTokens(text, s.size() - from + 1, infix, reading, last, nullptr);
+}
+
+bool Calc::NormalizeAndTokenize(std::string_view statement, std::string& normalized, bool& balanced) {
+    normalized.resize(statement.size());  // normalising never lengthens
+    TypedText text{statement.data(), statement.data() + statement.size(), normalized.data(), normalized.data()};
+    TokenReading reading;
+    int64_t depth = 0;
+    if (!ReadTokens(text, statement.size() + 1, InfixQueue, reading, true, &depth)) return false;
+    normalized.resize(text.Position());
+    balanced = depth == 0;
     return true;
 }

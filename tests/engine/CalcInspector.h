@@ -2,7 +2,9 @@
 // Lets the engine tests look at the private stages of Calc.
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Calc.h"
@@ -13,6 +15,8 @@ struct CalcInspector {
     // Statements of at least this many characters go through the stages in windows of this many characters.
     static void QueueWindow(Calc& calc, size_t characters) { calc.QueueWindow = characters; }
     static constexpr size_t DefaultQueueWindow = Calc::DefaultQueueWindow;
+    // Off, every statement is normalised in a pass of its own before it is tokenized.
+    static void OnePassReading(Calc& calc, bool on) { calc.OnePassReading = on; }
     static const TokenQueue& Postfix(const Calc& calc) { return calc.RunQueue(); }
     static const Program& CompiledProgram(const Calc& calc) { return calc.CompiledProgram; }
     static std::string TextOf(const Calc& calc, const Token& token) { return std::string(calc.TextOf(token)); }
@@ -45,10 +49,27 @@ struct CalcInspector {
         return run;
     }
     static double ApplyFunction(Calc& calc, int32_t code, double x) { return calc.ApplyFunction(code, x); }
+    // The normalised text and whether its parentheses pair up, when one pass reads the statement; its
+    // tokens are then Infix(calc).
+    static std::optional<std::pair<std::string, bool>> ReadInOnePass(Calc& calc, std::string_view statement) {
+        std::string normalized;
+        bool balanced = false;
+        if (!calc.NormalizeAndTokenize(statement, normalized, balanced)) return std::nullopt;
+        return std::pair{normalized, balanced};
+    }
+    // The tokenizer alone on a normalised text, into Infix(calc).
+    static bool Tokenize(Calc& calc, std::string_view normalized) {
+        Calc::TokenReading reading;
+        return calc.Tokenize(normalized, 0, calc.InfixQueue, reading, true);
+    }
     static std::string Normalize(std::string_view statement) {
         std::string normalized;
         Calc::Normalize(statement, normalized);
         return normalized;
+    }
+    static bool Balanced(std::string_view statement) {
+        std::string normalized;
+        return Calc::Normalize(statement, normalized);
     }
     static void ReplaceAll(std::string& text, std::string_view search, char replacement) {
         Calc::ReplaceAll(text, search, replacement);

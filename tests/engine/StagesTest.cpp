@@ -75,6 +75,50 @@ TEST(Tokenize, ClassifiesCharactersAndJoinsRuns) {
     }
 }
 
+// Every text of up to five characters drawn from those that decide how a statement is read: what the
+// one pass makes of it is what normalising and then tokenizing make, and it reads every text but those
+// that are not ASCII, those for which the two passes word a message, and those with three or more
+// operator-pair characters in a row.
+TEST(Tokenize, OnePassReadsAsNormalisingAndThenTokenizing) {
+    const std::string_view alphabet = "aZ_1.()-+ =<>!:\xC3";
+    const auto isPair = [](char c) { return std::string_view("<>=!").find(c) != std::string_view::npos; };
+    Calc calc;
+    std::vector<Token> read;
+    for (size_t length = 0, count = 1; length <= 5; ++length, count *= alphabet.size()) {
+        for (size_t n = 0; n < count; ++n) {
+            std::string text;
+            for (size_t k = n, i = 0; i < length; ++i, k /= alphabet.size()) text += alphabet[k % alphabet.size()];
+            const auto onePass = CalcInspector::ReadInOnePass(calc, text);
+            const TokenQueue& infix = CalcInspector::Infix(calc);
+            read.assign(infix.Tokens.begin(), infix.Tokens.begin() + (onePass ? infix.Count : 0));
+            const std::string normalized = CalcInspector::Normalize(text);
+            const bool tokenized = CalcInspector::Tokenize(calc, normalized);
+            if (!onePass) {
+                std::string unblanked = text;
+                std::erase(unblanked, ' ');
+                bool longPairRun = false;  // three or more, which the substitutions rewrite in turn
+                for (size_t i = 2; i < unblanked.size(); ++i) {
+                    longPairRun |= isPair(unblanked[i - 2]) && isPair(unblanked[i - 1]) && isPair(unblanked[i]);
+                }
+                const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+                ASSERT_TRUE(!ascii || !tokenized || longPairRun) << text;
+                continue;
+            }
+            ASSERT_EQ(onePass->first, normalized) << text;
+            ASSERT_EQ(onePass->second, CalcInspector::Balanced(text)) << text;
+            ASSERT_TRUE(tokenized) << text;
+            ASSERT_EQ(static_cast<size_t>(infix.Count), read.size()) << text;
+            for (size_t i = 0; i < read.size(); ++i) {
+                const Token& expected = infix.Tokens[i];
+                ASSERT_TRUE(read[i].Kind == expected.Kind && read[i].Code == expected.Code &&
+                            read[i].TextStart == expected.TextStart && read[i].TextLength == expected.TextLength &&
+                            read[i].Value == expected.Value)
+                    << text << " token " << i;
+            }
+        }
+    }
+}
+
 TEST(ResolveNames, GivesCodesToFunctionsOperatorsAndVariables) {
     Calc calc;
     calc.Calculation("a-b=sin(0)+si(0)+s(0)+e(1)+foo(1)+e");

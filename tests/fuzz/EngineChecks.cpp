@@ -100,6 +100,7 @@ void CheckedSession::Restart() {
     piecewise.CacheSize(64);
     ++Restarts;
     CalcInspector::QueueWindow(windowed, static_cast<size_t>(1 + Restarts % 4));
+    CalcInspector::OnePassReading(windowed, false);  // the two passes, against the one of the others
     CalcInspector::QueueWindow(cached, Restarts % 2 ? 2 : std::string::npos);
 }
 
