@@ -37,8 +37,11 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program, bool last
         return clean;
     };
 
-    for (int32_t i = 0; i < postfix.Count; ++i) {
-        const Token& token = postfix.Tokens[static_cast<size_t>(i)];
+    // Read once: for all the compiler knows, the program's growth may write over the queue.
+    const Token* const tokens = postfix.Tokens.data();
+    const int32_t count = postfix.Count;
+    for (int32_t i = 0; i < count; ++i) {
+        const Token& token = tokens[i];
         switch (token.Kind) {
         case KindNumber: push(Instruction{token.Value, OpNumber, 0}, KnownNumber); break;
         case KindIdentifier: push(Instruction{0.0, OpVariable, token.Code}, CompiledValue{token.Code}); break;
