@@ -103,6 +103,7 @@ private:
     // A name's function number or variable slot, any other token's code. ToPostfix resolves every name
     // of the statement, in order.
     int32_t ResolvedCode(const Token& token);
+    static int32_t FunctionNumber(std::string_view name);  // 0 for a name that calls no function
     void ResolveNames(TokenQueue& infix, int32_t from);
     bool ToPostfix(TokenQueue& infix, TokenQueue& postfix, bool last);
     // Every token adds at most one instruction, and the end one more: room taken before the first window,

@@ -46,7 +46,9 @@ constexpr auto FunctionKeys = [] {
     return places;
 }();
 
-int32_t FunctionNumber(std::string_view name) {
+}  // namespace
+
+int32_t Calc::FunctionNumber(std::string_view name) {
     if (name.size() > LongestFunctionName) return 0;  // longer than every function name
     const uint64_t key = KeyOf(name);
     for (size_t at = HomeOf(key);; at = (at + 1) % FunctionPlaces) {
@@ -55,8 +57,6 @@ int32_t FunctionNumber(std::string_view name) {
         if (place.Key == 0) return 0;
     }
 }
-
-}  // namespace
 
 int32_t Calc::ResolvedCode(const Token& token) {
     if (token.Kind == KindIdentifier) return SlotOf(TextOf(token));  // statements are lower-cased already

@@ -126,7 +126,7 @@ bool Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix, bool last) {
             break;
         }
         case KindFunction: {
-            const int32_t code = ResolvedCode(t);
+            const int32_t code = FunctionNumber(textOf(t));
             push(t);
             top[-1].Code = t.Code = code;
             break;
