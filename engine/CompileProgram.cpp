@@ -70,18 +70,19 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program, bool last
                 code.push_back(Instruction{0.0, OpAssign, left});
                 return finish(true);  // an assignment ends the statement
             }
-            const OperatorRule* rule = RuleOfCode(token.Code);
+            // Operator codes come from the tokenizer, so each has its rule.
+            const OperatorRule& rule = OperatorRulesByCode[static_cast<size_t>(token.Code)];
             if (left == KnownNumber && right == KnownNumber) {
                 const double a = code[code.size() - 2].Value, b = code.back().Value;
                 // An operator with arithmetic of its own fails exactly when that gives no finite number.
-                const double value = rule && rule->Compute ? rule->Compute(a, b) : ApplyOperator(token.Code, a, b);
+                const double value = rule.Compute ? rule.Compute(a, b) : ApplyOperator(token.Code, a, b);
                 if (foldable(value)) {
                     code.pop_back();
                     code.back().Value = value;
                     break;
                 }
             }
-            const int32_t op = rule ? rule->Instruction : OpOperator;
+            const int32_t op = rule.Instruction;
             if (op == OpOperator) {
                 code.push_back(Instruction{0.0, OpOperator, token.Code});
             } else if (right != ComputedValue) {
