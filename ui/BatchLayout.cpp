@@ -40,9 +40,9 @@ void BatchLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
     const bool atEnd = charsRemoved == 0 && from + charsAdded == characterCount - 1;
     {
         const QSignalBlocker quiet(this);
-        // Text added at the end is told from its second character on. Where the first is a line break after the
-        // last line, that line's text, and so its layout, is as it was, which Qt would make again; where it is
-        // not, the second character still belongs to that line.
+        // Qt is told of text added at the end from its second character on: where the first is a line break
+        // after the last line, that line's text, and so its layout, stays as it was, and Qt would lay it out
+        // again for nothing; where it is not, the second character still lies in that line.
         if (atEnd && charsAdded > 1)
             QPlainTextDocumentLayout::documentChanged(from + 1, 0, charsAdded - 1);
         else
@@ -73,8 +73,8 @@ void BatchLayout::End() {
     }
     // The changed lines, laid out as the view places its scroll bar, keep what their layout read and shaped for
     // their paint, which then need not look their text up and shape it again; painting lets it go, the cache
-    // being off by then. Lines too many for the view, some of which it would not paint, are laid out once more
-    // without it.
+    // being off by then. Lines taller together than the view, some of which it would not paint and so would
+    // keep it, are laid out once more without the cache.
     const bool keep = paintDevice() != nullptr;
     if (keep) SetCacheFrom(first, true);
     emit documentSizeChanged(documentSize());
