@@ -32,6 +32,8 @@ protected:
 private:
     void Begin();
     void End();
+    // Turns the shaping cache of the lines from first to the end on or off; off, it gives their height.
+    qreal SetCacheFrom(const QTextBlock& first, bool enabled);
 
     bool Batching = false;
     int FirstChange = -1;  // the first position an edit of the batch touched; -1 before its first edit

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -51,6 +52,7 @@ struct Outcome {
     QRegion Painted;
     QImage Drawn;
     bool ShownAsDrawn;
+    bool CacheLeftOn;  // a line that keeps its shaping beyond its next paint, for as long as the console lives
 };
 
 // The edits made to a console, focused and scrolled to its end, which is then scrolled into view again.
@@ -84,8 +86,11 @@ Outcome EditAndShow(bool batched, const QString& text, const std::vector<Edit>& 
     showTheEnd();
 
     const QScrollBar* bar = editor.verticalScrollBar();
+    bool cacheLeftOn = false;
+    for (QTextBlock block = editor.document()->firstBlock(); block.isValid(); block = block.next())
+        cacheLeftOn = cacheLeftOn || block.layout()->cacheEnabled();
     Outcome outcome{editor.toPlainText(), bar->isVisible(), bar->maximum(), bar->pageStep(), bar->value(),
-                    editor.cursorForPosition(QPoint(2, 2)).blockNumber(), painted.Take(), {}, false};
+                    editor.cursorForPosition(QPoint(2, 2)).blockNumber(), painted.Take(), {}, false, cacheLeftOn};
     outcome.Drawn = editor.grab().toImage().convertToFormat(QImage::Format_RGB32);  // paints everything
     outcome.ShownAsDrawn =
         editor.screen()->grabWindow(editor.winId()).toImage().convertToFormat(QImage::Format_RGB32) == outcome.Drawn;
@@ -107,6 +112,13 @@ TEST(BatchLayout, ABatchShowsWhatItsEditsShowOneByOne) {
     // edit; a change inside the last line; long lines that wrap.
     const std::vector<Edit> resultWritten = {{0, 0, "\n" + R + "6"}, {1, 1, "6\n"}, {1, 1, "\n\n"}};
     const std::vector<Edit> resultInOne = {{0, 0, "\n" + R + "6\n\n"}};
+    // More lines than the view shows, which it paints only in part.
+    QString manyLines;
+    std::vector<Edit> manyLinesOneByOne;
+    for (int i = 0; i < 40; ++i) {
+        manyLines += QStringLiteral("\nnew %1").arg(i);
+        manyLinesOneByOne.push_back({0, 0, QStringLiteral("\nnew %1").arg(i)});
+    }
     const Case cases[] = {
         {"result written", 300, "2*3", resultWritten, true},
         {"result written, short", 2, "2*3", resultWritten, true},
@@ -116,8 +128,12 @@ TEST(BatchLayout, ABatchShowsWhatItsEditsShowOneByOne) {
         {"result in one edit, the bar appears", 8, "2*3", resultInOne, true, resultWritten},
         {"wrapped lines in one edit", 300, "a", {{0, 0, "\n" + QString(200, u'b') + "\n" + QString(200, u'c')}}, true,
          {{0, 0, "\n" + QString(200, u'b')}, {0, 0, "\n" + QString(200, u'c')}}},
+        {"result in one edit below a wrapped line", 300, QString(200, u'x'), resultInOne, true, resultWritten},
+        {"more lines than the view shows in one edit", 300, "2*3", {{0, 0, manyLines}}, true, manyLinesOneByOne},
         {"lines removed and added", 300, "x\n" + R + "9\n\n", {{3, 3, "1"}, {1, 1, "1\n"}, {1, 1, "\n\n"}}, true},
         {"one line added", 300, "2*3", {{0, 0, "\nx"}}, true},
+        {"lines added inside the last line", 300, "2*3 and more", {{9, 0, "\n" + R + "6\n"}}, true},
+        {"text and a line added to the last line", 300, "2*3", {{0, 0, "4\n" + R + "8"}}, true},
         {"inside the last line", 300, "2*3", {{0, 0, "4"}}, false},
         {"wrapped", 300, "a", {{0, 0, "\n" + QString(200, u'b')}, {0, 0, "\n" + QString(200, u'c')}}, true},
     };
@@ -136,6 +152,7 @@ TEST(BatchLayout, ABatchShowsWhatItsEditsShowOneByOne) {
         EXPECT_EQ(batched.TopLine, plain.TopLine) << c.Name;
         EXPECT_EQ(batched.Drawn, plain.Drawn) << c.Name;
         EXPECT_TRUE(batched.ShownAsDrawn) << c.Name;
+        EXPECT_FALSE(batched.CacheLeftOn) << c.Name;
         if (c.SameRepaint) {
             EXPECT_EQ(batched.Painted, plain.Painted) << c.Name;
         } else {
