@@ -94,6 +94,9 @@ private:
     };
     size_t WindowEnd(std::string_view s, size_t from) const;
     bool Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenReading& reading, bool last);
+    // Whether tokenizing the normalised statement s, whole, leaves no message: what a pass of it for
+    // its messages alone would find, at a fraction of the cost.
+    static bool TokenizesWithoutMessage(std::string_view s);
     // What Normalize and then Tokenize make of a statement of at most one window, in one pass, when it is
     // ASCII and reads without a message; otherwise false, having changed only scratch, and the statement
     // takes the two passes, which word what stopped it.

@@ -17,13 +17,16 @@ inline bool Calc::ConvertToPostfix(const std::string& s, Consume&& consume, bool
 
 template <class Consume>
 [[gnu::noinline]] bool Calc::ConvertInWindows(std::string_view s, Consume& consume) {
-    // The tokenizer's messages come before any name is resolved, as they do for a statement read whole.
+    // The tokenizer's messages come before any name is resolved, as they do for a statement read whole:
+    // a statement that has one is read for them first.
     TokenReading reading;
-    for (size_t at = 0, end; at < s.size(); at = end) {
-        end = WindowEnd(s, at);
-        if (!Tokenize(s.substr(0, end), at, InfixQueue, reading, end == s.size())) return false;
+    if (!TokenizesWithoutMessage(s)) {
+        for (size_t at = 0, end; at < s.size(); at = end) {
+            end = WindowEnd(s, at);
+            if (!Tokenize(s.substr(0, end), at, InfixQueue, reading, end == s.size())) return false;
+        }
+        reading = TokenReading{};
     }
-    reading = TokenReading{};
     for (size_t at = 0, end; at < s.size(); at = end) {
         end = WindowEnd(s, at);
         const bool last = end == s.size();

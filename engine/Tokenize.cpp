@@ -209,6 +209,18 @@ bool Calc::ReadTokens(Text& text, size_t room, TokenQueue& infix, TokenReading& 
     }
 }
 
+// A name is unclear only when a number follows it: a name never follows a name (it would be part of it),
+// and a minus after a name is an operator.
+bool Calc::TokenizesWithoutMessage(std::string_view s) {
+    bool afterName = false;
+    for (const char c : s) {
+        const int32_t kind = ClassOf(c);
+        if (kind == KindNone || (afterName && kind == KindNumber)) return false;
+        afterName = kind == KindIdentifier;
+    }
+    return true;
+}
+
 bool Calc::Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenReading& reading, bool last) {
     NormalizedText text{s, from};
     return ReadTokens(text, s.size() - from + 1, infix, reading, last, nullptr);

@@ -62,6 +62,7 @@ struct CalcInspector {
         Calc::TokenReading reading;
         return calc.Tokenize(normalized, 0, calc.InfixQueue, reading, true);
     }
+    static bool TokenizesWithoutMessage(std::string_view normalized) { return Calc::TokenizesWithoutMessage(normalized); }
     static std::string Normalize(std::string_view statement) {
         std::string normalized;
         Calc::Normalize(statement, normalized);

@@ -78,7 +78,8 @@ TEST(Tokenize, ClassifiesCharactersAndJoinsRuns) {
 // Every text of up to five characters drawn from those that decide how a statement is read: what the
 // one pass makes of it is what normalising and then tokenizing make, and it reads every text but those
 // that are not ASCII, those for which the two passes word a message, and those with three or more
-// operator-pair characters in a row.
+// operator-pair characters in a row. The check a long statement makes before it is read in windows
+// tells a message exactly when the tokenizer words one.
 TEST(Tokenize, OnePassReadsAsNormalisingAndThenTokenizing) {
     const std::string_view alphabet = "aZ_1.()-+ =<>!:\xC3";
     const auto isPair = [](char c) { return std::string_view("<>=!").find(c) != std::string_view::npos; };
@@ -93,6 +94,7 @@ TEST(Tokenize, OnePassReadsAsNormalisingAndThenTokenizing) {
             read.assign(infix.Tokens.begin(), infix.Tokens.begin() + (onePass ? infix.Count : 0));
             const std::string normalized = CalcInspector::Normalize(text);
             const bool tokenized = CalcInspector::Tokenize(calc, normalized);
+            ASSERT_EQ(CalcInspector::TokenizesWithoutMessage(normalized), tokenized) << text;
             if (!onePass) {
                 std::string unblanked = text;
                 std::erase(unblanked, ' ');
