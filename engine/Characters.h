@@ -43,6 +43,15 @@ constexpr Substitution OperatorSubstitutions[] = {
     {"><", '~'}, {"<=", '['}, {"=<", '['}, {">=", ']'}, {"=>", ']'},
 };
 
+// What a run of exactly two pair characters becomes: the first search text that is the whole run
+// replaces it; 0 for a run that is no operator.
+constexpr char PairCode(std::string_view run) {
+    for (const Substitution& sub : OperatorSubstitutions) {
+        if (sub.Search == run) return sub.Replacement;
+    }
+    return 0;
+}
+
 // The token kind every character of a normalised statement starts; "-" is decided by the token before it.
 constexpr auto Classes = [] {
     std::array<int8_t, 256> classes{};

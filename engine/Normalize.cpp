@@ -67,12 +67,9 @@ void Calc::RewriteOperatorPairs(std::string& s) {
         size_t end = read + 1;
         while (end < s.size() && IsPairCharacter(s[end])) ++end;
         const std::string_view found = std::string_view(s).substr(read, end - read);
-        if (found.size() == 2) {
-            // The usual case, a == b or a <= b: the first search text that is the whole run replaces it.
-            const Substitution* sub = std::find_if(std::begin(OperatorSubstitutions), std::end(OperatorSubstitutions),
-                                                   [found](const Substitution& x) { return x.Search == found; });
-            if (sub != std::end(OperatorSubstitutions)) {
-                s[write++] = sub->Replacement;
+        if (found.size() == 2) {  // the usual case, a == b or a <= b
+            if (const char code = PairCode(found)) {
+                s[write++] = code;
                 read = end;
                 continue;
             }

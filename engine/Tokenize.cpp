@@ -87,13 +87,10 @@ struct TypedText {
         const char* third = SkipBlanks(second + 1, End);
         if (third < End && IsPairCharacter(*third)) return Unreadable;
         const char pair[] = {first, *second};
-        for (const Substitution& sub : OperatorSubstitutions) {
-            if (sub.Search == std::string_view(pair, 2)) {
-                After = second + 1;
-                return sub.Replacement;
-            }
-        }
-        return Unreadable;
+        const char code = PairCode(std::string_view(pair, 2));
+        if (code == 0) return Unreadable;
+        After = second + 1;
+        return code;
     }
     // Blanks within a run are dropped, as normalising drops them; no pair character is a digit or a letter.
     void TakeRun(int32_t kind) {
