@@ -1,6 +1,6 @@
-// The calculator window on the offscreen platform: one Enter in consoles of growing length, the variable
-// list refilled, and one Enter among many variables with the list shown; each includes the layout and
-// painting that follow.
+// The calculator window on the offscreen platform: one Enter in consoles of growing length, and in a long and
+// a short console in turn; the variable list refilled, and one Enter among many variables with the list
+// shown. Each includes the layout and painting that follow.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "Form1.h"
@@ -82,12 +83,54 @@ void EnterIn(benchmark::State& state, const QStringList& lastLines) {
     TimeEnters(state, open);
 }
 
-void EnterOnLastLine(benchmark::State& state) { EnterIn(state, {QStringLiteral("2*3")}); }
-
+const QStringList OnLastLine = {QStringLiteral("2*3")};
 // Enter on the empty caret line below a result evaluates the statement above it again.
-void EnterOnEarlierLine(benchmark::State& state) {
-    EnterIn(state, {QStringLiteral("1+2"), QStringLiteral("\u3000-> 3"), QString(), QString()});
+const QStringList OnEarlierLine = {QStringLiteral("1+2"), QStringLiteral("\u3000-> 3"), QString(), QString()};
+
+void EnterOnLastLine(benchmark::State& state) { EnterIn(state, OnLastLine); }
+void EnterOnEarlierLine(benchmark::State& state) { EnterIn(state, OnEarlierLine); }
+
+// One console of each length, open side by side: an Enter in the long one and one in the short one in turn,
+// each timed on its own, so that the two lengths are measured at the same moments and a slower spell of the
+// machine, which moves a figure measured on its own by a tenth or more, falls on both alike. Before its timed
+// Enter a window is made the active one, as the user's window is, and presses Enter once untimed, so that
+// what ran just before is what runs before each Enter measured on its own. Reports the time of each and the
+// ratio of their sums.
+void EnterInTurn(benchmark::State& state, const QStringList& lastLines) {
+    const OpenWindow longer, shorter;
+    if (!longer.Exposed || !shorter.Exposed) state.SkipWithError("a window was not exposed");
+    longer.Append(Session(static_cast<int>(state.range(0)), lastLines));
+    shorter.Append(Session(1000, lastLines));
+    const auto enterAndUndo = [](const OpenWindow& open) {
+        QTextDocument* document = open.Console->document();
+        const int undoSteps = document->availableUndoSteps();
+        const auto start = std::chrono::steady_clock::now();
+        open.PressEnter();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        while (document->availableUndoSteps() > undoSteps) document->undo();
+        Settle();
+        return took.count();
+    };
+    const auto timedEnter = [&enterAndUndo](const OpenWindow& open) {
+        QApplication::setActiveWindow(open.Window.get());
+        Settle();
+        enterAndUndo(open);
+        return enterAndUndo(open);
+    };
+    double longTime = 0, shortTime = 0;
+    for (auto _ : state) {
+        const double inLong = timedEnter(longer);
+        const double inShort = timedEnter(shorter);
+        longTime += inLong;
+        shortTime += inShort;
+        state.SetIterationTime(inLong);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["long_us"] = longTime / iterations * 1e6;
+    state.counters["short_us"] = shortTime / iterations * 1e6;
+    state.counters["ratio"] = shortTime > 0 ? longTime / shortTime : 0;
 }
+
 
 QString VariableName(int64_t i) {
     QString name = QStringLiteral("v");
@@ -137,6 +180,13 @@ const bool registered = [] {
          {benchmark::RegisterBenchmark("enter/last-line", EnterOnLastLine),
           benchmark::RegisterBenchmark("enter/earlier-line", EnterOnEarlierLine)}) {
         b->Arg(10)->Arg(100)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    }
+    // The time reported is the long console's Enter. At 1,000 lines both consoles are alike: their ratio
+    // shows what taking them in turn adds by itself.
+    for (benchmark::internal::Benchmark* b :
+         {benchmark::RegisterBenchmark("enter-in-turn/last-line", EnterInTurn, OnLastLine),
+          benchmark::RegisterBenchmark("enter-in-turn/earlier-line", EnterInTurn, OnEarlierLine)}) {
+        b->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("list/refill", RefillList)
         ->Arg(10)

@@ -117,6 +117,20 @@ def by_size(table, figures, family, show, base_label, limit_ratio=None, value=se
             table.add(f"{family}/{size}", show(measured), base_label if ratio else "", ratio)
 
 
+def in_turn(table, figures, case):
+    """Enter in a long console and in a 1,000-line one, taken in turn: the ratio of their times, judged at
+    100,000 lines; at 1,000 lines, the two consoles alike, it shows what taking them in turn adds."""
+    for size, limit in ((100000, 1.2), (1000, None)):
+        entry = figures.get(f"enter-in-turn/{case}/{size}")
+        if entry is None:
+            table.missing(f"enter-in-turn/{case}/{size}", NOT_MEASURED)
+            continue
+        ratio = entry["ratio"]
+        table.add(f"enter-in-turn/{case}/{size}", duration(entry["long_us"] * 1e-6),
+                  f"1000 lines in turn {duration(entry['short_us'] * 1e-6)}", f"{ratio:.2f}×",
+                  f"≤ {limit}×" if limit else "", verdict(ratio <= limit) if limit else "")
+
+
 def below(table, figures, name, limit):
     """A time that must stay under limit seconds."""
     entry = figures.get(name)
@@ -146,11 +160,13 @@ def main(folder):
             value=lambda entry: entry["ns_per_token"])
     by_size(table, figures, "variables/compile", duration, "10 variables", 2)
     by_size(table, figures, "variables/getHensuu", duration, "10 variables")
-    # A console that fills its view is the baseline: 1,000 lines.
-    for case in ("enter/last-line", "enter/earlier-line"):
-        by_size(table, figures, case, duration, "1000 lines", 1.2, base_size=1000)
-        below(table, figures, f"{case}/1000", 1e-3)
-        below(table, figures, f"{case}/100000", 1e-3)
+    # A console that fills its view is the baseline: 1,000 lines. Measured apart, the long and the short
+    # console meet different spells of the machine; the ratio judged is theirs measured in turn.
+    for case in ("last-line", "earlier-line"):
+        by_size(table, figures, f"enter/{case}", duration, "1000 lines", base_size=1000)
+        in_turn(table, figures, case)
+        below(table, figures, f"enter/{case}/1000", 1e-3)
+        below(table, figures, f"enter/{case}/100000", 1e-3)
     by_size(table, figures, "list/refill", duration, "10 variables")
     below(table, figures, "list/refill/10000", 5e-3)
     # With the list shown; the engine's listing is part of it (variables/getHensuu above).

@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -118,6 +120,17 @@ std::optional<QFont> JapaneseMenuFont(const QFont& menuFont) {
     QFont japanese = menuFont;
     japanese.setFamilies({face});
     return japanese;
+}
+
+// The horizontal position a cursor placed at the end of the text takes, reckoned as the cursor reckons it
+// (from the last line's layout, laid out first if need be) but without finding that line in the
+// document's trees again.
+int EndOfTextX(const QTextBlock& last) {
+    const QTextLayout* layout = last.layout();
+    if (layout->lineCount() == 0) last.document()->documentLayout()->blockBoundingRect(last);
+    const int offset = last.length() - 1;
+    const QTextLine line = layout->lineForTextPosition(offset);
+    return line.isValid() ? static_cast<int>(line.cursorToX(offset)) : -1;
 }
 
 void ShowModeless(QDialog* dialog) {
@@ -380,9 +393,12 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     const QTextDocument* document = Text1->document();
     // The lines are asked for from the last one upwards: stepping back a block is cheaper than finding
     // one by number in a long console.
-    QTextBlock block = document->lastBlock();
+    const QTextBlock lastBlock = document->lastBlock();
+    QTextBlock block = lastBlock;
     int blockNumber = document->blockCount() - 1;
-    const size_t documentLength = static_cast<size_t>(document->characterCount() - 1);
+    // The text ends where its last line does: what characterCount() counts, found from the line just looked
+    // up instead of by a walk of its own through the document's trees.
+    const size_t documentLength = static_cast<size_t>(lastBlock.position() + lastBlock.length() - 1);
     const EnterAction action =
         DecideEnter(static_cast<size_t>(blockNumber + 1), documentLength,
                     [&](size_t i) {
@@ -435,6 +451,10 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
             cursor.insertText(text);
             cursor.endEditBlock();
         }
+    } else if (const QTextCursor caret = Text1->textCursor();
+               caret.position() == end && caret.anchor() == end &&
+               caret.verticalMovementX() == EndOfTextX(lastBlock)) {
+        cursor = caret;  // already what placing a cursor at the end would make
     } else {
         cursor.setPosition(end);
     }

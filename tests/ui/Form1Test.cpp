@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,6 +129,24 @@ TEST_F(Form1Test, EnterWritesTheResultLineAndReEvaluatesFromAnEmptyLine) {
         EXPECT_TRUE(Console()->textCursor().atEnd());
         EXPECT_FALSE(Console()->textCursor().hasSelection());
     }
+
+    // At the end already, but come down from the end of the first line, so that the caret keeps that line's
+    // column for going up and down: the Enter gives it the column of a caret placed at the end.
+    const auto placedAtEnd = [this] {
+        QTextCursor placed(Console()->document());
+        placed.setPosition(static_cast<int>(Text().size()));
+        return placed.verticalMovementX();
+    };
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_End);
+    for (int line = 0; line < 6; ++line) Key(Qt::Key_Down);
+    ASSERT_TRUE(Console()->textCursor().atEnd());
+    ASSERT_NE(Console()->textCursor().verticalMovementX(), placedAtEnd());
+    Enter();
+    EXPECT_EQ(Text(), twoResults);
+    EXPECT_EQ(Console()->textCursor().verticalMovementX(), placedAtEnd());
+    Enter();
+    EXPECT_EQ(Console()->textCursor().verticalMovementX(), placedAtEnd());
 }
 
 // The caret at the top, and a selection that ends where the result goes, which the result does not replace.
