@@ -22,6 +22,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "BatchLayout.h"
 #include "ClearUndo.h"
@@ -40,6 +43,7 @@
 #include "SteadyListView.h"
 #include "SteadyScrollBar.h"
 #include "Twips.h"
+#include "Utf8.h"
 #include "VariableRowsModel.h"
 
 namespace {
@@ -133,6 +137,17 @@ int EndOfTextX(const QTextBlock& last) {
     return line.isValid() ? static_cast<int>(line.cursorToX(offset)) : -1;
 }
 
+// Whether the text box holds text inserted as its lines split at '\n' and reads them back unchanged: valid
+// UTF-8, and no other character that starts a line (a carriage return, a paragraph separator) or a frame.
+bool WrittenAsGiven(const std::string& utf8, const QString& text) {
+    for (const QChar c : text) {
+        if (c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1) ||
+            c.isSurrogate())
+            return false;
+    }
+    return text.toStdString() == utf8;
+}
+
 void ShowModeless(QDialog* dialog) {
     dialog->show();
     dialog->raise();
@@ -163,6 +178,9 @@ void Form1::BuildControls() {
     Text1 = new QPlainTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
     ConsoleLayout = BatchLayout::Install(Text1);  // an Enter's edits reach the text box at once
+    connect(Text1->document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        KeptLines.Edited(static_cast<size_t>(from), static_cast<size_t>(removed), static_cast<size_t>(added));
+    });
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SteadyScrollBar::ReplaceVertical(Text1);  // in a long console an Enter seldom moves the handle by a pixel
     Text1->setGeometry(TwipsRect(0, 0, 5175, 3375, this));
@@ -399,9 +417,12 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     // The text ends where its last line does: what characterCount() counts, found from the line just looked
     // up instead of by a walk of its own through the document's trees.
     const size_t documentLength = static_cast<size_t>(lastBlock.position() + lastBlock.length() - 1);
+    const size_t lineCount = static_cast<size_t>(blockNumber + 1);
+    std::string lastRead;  // the lines are read up to the chosen one, which is read last
     const EnterAction action =
-        DecideEnter(static_cast<size_t>(blockNumber + 1), documentLength,
+        DecideEnter(lineCount, documentLength,
                     [&](size_t i) {
+                        if (const std::string* kept = KeptLines.Line(i, lineCount)) return lastRead = *kept;
                         const int wanted = static_cast<int>(i);
                         if (wanted > blockNumber) {
                             block = document->findBlockByNumber(wanted);
@@ -410,7 +431,7 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
                         for (; blockNumber > wanted; --blockNumber) block = block.previous();
                         // Reading a line's text looks up its place in the document's trees; an empty
                         // line (only its line break) needs no look-up.
-                        return block.length() == 1 ? std::string() : block.text().toStdString();
+                        return lastRead = block.length() == 1 ? std::string() : block.text().toStdString();
                     });
     if (action.Kind == EnterKind::LineBreakOnly) {
         key->setModifiers(key->modifiers() & ~Qt::ShiftModifier);  // a new line, never a soft line break
@@ -425,7 +446,8 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
     // Only the end of the document changes, in one undo step that includes the key's line break, and
     // only where it differs: a result written again unchanged touches nothing. What stands there now was
     // read while the line was chosen.
-    const QString appendix = QString::fromStdString(ResultAppendix(number)) + u'\n';
+    const std::string written = ResultAppendix(number) + '\n';
+    const QString appendix = QString::fromStdString(written);
     const QString old = QString::fromStdString(action.Below);
     qsizetype same = 0;
     while (same < old.size() && same < appendix.size() && old[same] == appendix[same]) ++same;
@@ -466,6 +488,13 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
         Text1->ensureCursorVisible();
     } else {
         Text1->setTextCursor(cursor);  // which scrolls the caret into view
+    }
+    // From the chosen line on, the text is now that line and what was written after it, which the next
+    // Enter reads from here while no edit reaches them.
+    if (WrittenAsGiven(written, appendix)) {
+        std::vector<std::string> lines = SplitLines(std::string_view(written).substr(1));
+        lines.insert(lines.begin(), lastRead);
+        KeptLines.Remember(action.KeepCharacters - Utf16Length(lastRead), std::move(lines));
     }
 
     ListView();

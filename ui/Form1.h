@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Calc.h"
+#include "ConsoleTail.h"
 #include "Settings.h"
 
 class BatchLayout;
@@ -69,6 +70,7 @@ private:
 
     QPlainTextEdit* Text1 = nullptr;
     BatchLayout* ConsoleLayout = nullptr;  // Text1's
+    ConsoleTail KeptLines;                 // Text1's last lines as the last Enter left them
     QWidget* Image1 = nullptr;
     QListView* List1 = nullptr;
     VariableRowsModel* ListRows = nullptr;

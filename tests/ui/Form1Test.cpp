@@ -149,6 +149,45 @@ TEST_F(Form1Test, EnterWritesTheResultLineAndReEvaluatesFromAnEmptyLine) {
     EXPECT_EQ(Console()->textCursor().verticalMovementX(), placedAtEnd());
 }
 
+// Enter again on the line below a result reads the lines as they stand, whatever edit came in between: in
+// the statement, at its start, in its result, or above it all.
+TEST_F(Form1Test, EnterAgainReadsTheLinesAsTheLastEditLeftThem) {
+    const QString session = "2*3\n" + R + "6\n\n1+2\n" + R + "3\n\n";
+    const qsizetype statement = session.indexOf(QStringLiteral("1+2"));
+    struct Case {
+        const char* Edit;
+        qsizetype At;
+        qsizetype Removed;
+        QString Inserted;
+        QString Text;  // after the Enter
+        QString Status;
+    };
+    const std::vector<Case> cases = {
+        {"in the statement", statement + 2, 1, "5", "2*3\n" + R + "6\n\n1+5\n" + R + "6\n\n", "1+5 = 6"},
+        {"at its start", statement, 0, "2*", "2*3\n" + R + "6\n\n2*1+2\n" + R + "4\n\n", "2*1+2 = 4"},
+        {"in its result", session.indexOf(R + "3") + 4, 1, "4", session, "1+2 = 3"},
+        {"above it all", 0, 0, "z=0\n", "z=0\n" + session, "1+2 = 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        Open();
+        Type("2*3");
+        Enter();
+        Type("1+2");
+        Enter();
+        Enter();
+        ASSERT_EQ(Text(), session);
+        QTextCursor cursor(Console()->document());
+        cursor.setPosition(static_cast<int>(c.At));
+        cursor.setPosition(static_cast<int>(c.At + c.Removed), QTextCursor::KeepAnchor);
+        cursor.insertText(c.Inserted);
+        Key(Qt::Key_End, Qt::ControlModifier);
+        Enter();
+        EXPECT_EQ(Text(), c.Text);
+        EXPECT_EQ(Status(), c.Status);
+    }
+}
+
 // The caret at the top, and a selection that ends where the result goes, which the result does not replace.
 TEST_F(Form1Test, EnterEvaluatesTheLastLineWhereverTheCaretIs) {
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_A}) {
