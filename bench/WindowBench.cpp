@@ -131,7 +131,6 @@ void EnterInTurn(benchmark::State& state, const QStringList& lastLines) {
     state.counters["ratio"] = shortTime > 0 ? longTime / shortTime : 0;
 }
 
-
 QString VariableName(int64_t i) {
     QString name = QStringLiteral("v");
     for (int64_t n = i; n > 0; n /= 26) name += QChar(u'a' + static_cast<char16_t>(n % 26));

@@ -30,8 +30,11 @@ std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     for (size_t start = 0;;) {
         const size_t end = text.find('\n', start);
-        lines.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return lines;
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            return lines;
+        }
+        lines.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
 }
