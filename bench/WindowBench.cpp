@@ -52,6 +52,14 @@ struct OpenWindow {
         QTest::keyClick(Console, Qt::Key_Return);
         Settle();  // the relayout and repaint of the console and the list
     }
+
+    int UndoSteps() const { return Console->document()->availableUndoSteps(); }
+
+    // Undoes what was done since the console had undoSteps, and waits for the repaint.
+    void UndoTo(int undoSteps) const {
+        while (UndoSteps() > undoSteps) Console->document()->undo();
+        Settle();
+    }
 };
 
 // A session of statements, results and empty lines, lineCount lines in all, ending with the lines given.
@@ -65,13 +73,11 @@ QString Session(int lineCount, const QStringList& lastLines) {
 
 // Every iteration presses Enter on the same text: what one Enter wrote is undone with the clock stopped.
 void TimeEnters(benchmark::State& state, const OpenWindow& open) {
-    QTextDocument* document = open.Console->document();
-    const int undoSteps = document->availableUndoSteps();
+    const int undoSteps = open.UndoSteps();
     for (auto _ : state) {
         open.PressEnter();
         state.PauseTiming();
-        while (document->availableUndoSteps() > undoSteps) document->undo();
-        Settle();
+        open.UndoTo(undoSteps);
         state.ResumeTiming();
     }
 }
@@ -102,13 +108,11 @@ void EnterInTurn(benchmark::State& state, const QStringList& lastLines) {
     longer.Append(Session(static_cast<int>(state.range(0)), lastLines));
     shorter.Append(Session(1000, lastLines));
     const auto enterAndUndo = [](const OpenWindow& open) {
-        QTextDocument* document = open.Console->document();
-        const int undoSteps = document->availableUndoSteps();
+        const int undoSteps = open.UndoSteps();
         const auto start = std::chrono::steady_clock::now();
         open.PressEnter();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        while (document->availableUndoSteps() > undoSteps) document->undo();
-        Settle();
+        open.UndoTo(undoSteps);
         return took.count();
     };
     const auto timedEnter = [&enterAndUndo](const OpenWindow& open) {
