@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "CalcInspector.h"
 #include "NumberConversion.h"
@@ -289,6 +289,12 @@ TEST(ToPostfix, EveryNumberTextBecomesTheNearestDouble) {
     }
 }
 
+uint64_t BitsOf(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // The value of each statement bit for bit, so that the sign of a zero shows.
 TEST(ToPostfix, NumberTextsReadAsTheirDoublesTheSignOfZeroIncluded) {
     const std::string zeros(330, '0');
@@ -307,7 +313,7 @@ TEST(ToPostfix, NumberTextsReadAsTheirDoublesTheSignOfZeroIncluded) {
     for (const auto& [statement, value] : cases) {
         Calc calc;
         const double result = calc.MCalculation(statement);
-        EXPECT_EQ(std::bit_cast<uint64_t>(result), std::bit_cast<uint64_t>(value)) << statement << " gave " << result;
+        EXPECT_EQ(BitsOf(result), BitsOf(value)) << statement << " gave " << result;
         EXPECT_EQ(calc.ErrorMessage(), "") << statement;
     }
 }
