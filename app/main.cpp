@@ -1,6 +1,7 @@
 // korvane: the calculator window.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -60,5 +61,15 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));  // ties the window to korvane.desktop
     Form1 window;
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // Qt 6.4's Wayland client can deadlock while it takes itself down (its event thread waits in
+    // wl_display_read_events for a read the main thread never makes), which leaves a window on the screen
+    // that no longer answers; the compositor tests met it on a loaded machine. By now the program's own
+    // work is done, config.ini written and closed, and on Wayland nothing of the toolkit's outlives the
+    // connection, so the program ends here.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -52,7 +54,13 @@ protected:
     }
     void TearDown() override {
         Desktop.reset();
+        if (HasFailure()) std::cerr << "weston's log:\n" << std::ifstream(Dir / "weston.log").rdbuf() << "\n";
         if (!Dir.empty()) fs::remove_all(Dir);
+    }
+
+    bool WrittenSince(fs::file_time_type start) const {
+        const fs::path file = Dir / "work/config.ini";
+        return fs::exists(file) && fs::last_write_time(file) >= start;
     }
 
     struct Run {
@@ -60,9 +68,9 @@ protected:
         ViewBox Shown;
     };
 
-    // Starts korvane in the work folder, waits for its window, ends it through the menu and reads back
-    // what it wrote; nothing when a step failed (the failure is reported).
-    std::optional<Run> StartAndEnd() {
+    // Starts korvane in the work folder, waits for its window, lets `user` act on it, ends it through the
+    // menu and reads back what it wrote; nothing when a step failed (the failure is reported).
+    std::optional<Run> StartAndEnd(const std::function<void()>& user = [] {}) {
         const Client kind = GetParam().Kind;
         ChildOptions options;
         options.Environment = kind == Client::XWayland ? Desktop->XWaylandClient() : Desktop->WaylandClient();
@@ -72,6 +80,7 @@ protected:
         options.Unset = {kind == Client::XWayland ? "WAYLAND_DISPLAY" : "DISPLAY", "QT_WAYLAND_DISABLE_WINDOWDECORATION",
                          "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "XDG_SESSION_TYPE"};
         options.WorkingDirectory = (Dir / "work").string();
+        const auto before = fs::file_time_type::clock::now();
         ChildProcess korvane({KORVANE}, options);
 
         Run run;
@@ -85,20 +94,23 @@ protected:
             ADD_FAILURE() << "the window never came up";
             return std::nullopt;
         }
-        // The first keys may come before the compositor has given the new window the keyboard.
-        bool menuOpen = false;
-        for (int attempt = 0; attempt < 5 && !menuOpen; ++attempt) {
+        user();
+        // The first keys may come before the compositor has given the new window the keyboard, and on a
+        // busy machine the menu may show only after the next try has closed it again: each try starts
+        // from no open menu, and 終了 is chosen only from a menu that is shown.
+        std::optional<int> status;
+        int menusShown = 0;
+        for (int attempt = 0; attempt < 5 && !status; ++attempt) {
+            Desktop->Keys("Escape");
             Desktop->Keys("alt+m");
-            menuOpen = WaitUntil([&] { return Desktop->PopupShown(); }, 2s);
+            if (!WaitUntil([&] { return Desktop->PopupShown(); }, 3s)) continue;
+            ++menusShown;
+            Desktop->Keys("x");
+            status = korvane.WaitForExit(5s);
         }
-        if (!menuOpen) {
-            ADD_FAILURE() << "Alt+M opened no menu";
-            return std::nullopt;
-        }
-        Desktop->Keys("x");
-        const auto status = korvane.WaitForExit(20s);
         if (status != 0) {
-            ADD_FAILURE() << "終了 did not end korvane with status 0";
+            ADD_FAILURE() << "メニュー → 終了 did not end korvane with status 0; the menu showed " << menusShown
+                          << " times in 5 tries, and config.ini was " << (WrittenSince(before) ? "" : "not ") << "written";
             return std::nullopt;
         }
         // Gone from the screen before the next start looks for its window.
@@ -132,14 +144,53 @@ TEST_P(KorvaneOnWeston, FiveRunsInARowWriteTheSameGeometryAndShowTheSameWindow) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clients, KorvaneOnWeston,
-    testing::Values(Variant{"WaylandSaved", Client::WaylandWithTitleBar, SavedGeometry, SavedNumbers},
-                    Variant{"WaylandNoFile", Client::WaylandWithTitleBar, nullptr, DefaultNumbers},
-                    Variant{"WaylandWithoutTitleBarSaved", Client::WaylandWithoutTitleBar, SavedGeometry, SavedNumbers},
-                    Variant{"WaylandWithoutTitleBarNoFile", Client::WaylandWithoutTitleBar, nullptr, DefaultNumbers},
-                    Variant{"XWaylandSaved", Client::XWayland, SavedGeometry, SavedNumbers},
-                    Variant{"XWaylandNoFile", Client::XWayland, nullptr, DefaultNumbers}),
-    [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.Name); });
+// Maximised through the compositor's own key (Super+Shift+M), the window is saved at the size it had
+// then, the one size the user made, and comes back at it. Natively only: weston's X11 window manager
+// answers the key for an X11 window by dropping its frame, not by maximising it.
+class KorvaneMaximisedOnWeston : public KorvaneOnWeston {};
+
+TEST_P(KorvaneMaximisedOnWeston, ASizeTheUserMadeIsWrittenAndThenKept) {
+    if (GetParam().Config) std::ofstream(Dir / "work/config.ini") << GetParam().Config;
+    std::optional<ViewBox> maximised;
+    const auto made = StartAndEnd([&] {
+        Desktop->Keys("super+shift+m");
+        WaitUntil(
+            [&] {
+                maximised = Desktop->TopLevel("Korvane");
+                return maximised && maximised->Width == 1024;
+            },
+            5s);
+    });
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(maximised);
+    ASSERT_EQ(maximised->Width, 1024) << "not maximised";
+    EXPECT_GT(std::stof(made->Written.at("WindowWidth")), std::stof(GetParam().Written.at("WindowWidth")));
+    EXPECT_GT(std::stof(made->Written.at("WindowHeight")), std::stof(GetParam().Written.at("WindowHeight")));
+    EXPECT_EQ(made->Written.at("WindowX"), GetParam().Written.at("WindowX"));
+    EXPECT_EQ(made->Written.at("WindowY"), GetParam().Written.at("WindowY"));
+    for (int number = 2; number <= 5; ++number) {
+        const auto run = StartAndEnd();
+        ASSERT_TRUE(run) << "run " << number;
+        EXPECT_EQ(run->Written, made->Written) << "run " << number;
+        EXPECT_EQ(run->Shown.Width, maximised->Width) << "run " << number;
+        EXPECT_EQ(run->Shown.Height, maximised->Height) << "run " << number;
+    }
+}
+
+const Variant Wayland[] = {
+    {"WaylandSaved", Client::WaylandWithTitleBar, SavedGeometry, SavedNumbers},
+    {"WaylandNoFile", Client::WaylandWithTitleBar, nullptr, DefaultNumbers},
+    {"WaylandWithoutTitleBarSaved", Client::WaylandWithoutTitleBar, SavedGeometry, SavedNumbers},
+    {"WaylandWithoutTitleBarNoFile", Client::WaylandWithoutTitleBar, nullptr, DefaultNumbers},
+};
+const Variant XWayland[] = {
+    {"XWaylandSaved", Client::XWayland, SavedGeometry, SavedNumbers},
+    {"XWaylandNoFile", Client::XWayland, nullptr, DefaultNumbers},
+};
+const auto VariantName = [](const testing::TestParamInfo<Variant>& info) { return std::string(info.param.Name); };
+
+INSTANTIATE_TEST_SUITE_P(Wayland, KorvaneOnWeston, testing::ValuesIn(Wayland), VariantName);
+INSTANTIATE_TEST_SUITE_P(XWayland, KorvaneOnWeston, testing::ValuesIn(XWayland), VariantName);
+INSTANTIATE_TEST_SUITE_P(Wayland, KorvaneMaximisedOnWeston, testing::ValuesIn(Wayland), VariantName);
 
 }  // namespace
