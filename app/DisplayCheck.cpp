@@ -4,7 +4,6 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -34,7 +33,8 @@ std::string Quoted(const std::vector<std::string>& names) {
 std::string DisplayOf(const std::string& plugin) {
     const char* variable = plugin == "xcb" ? "DISPLAY" : plugin.starts_with("wayland") ? "WAYLAND_DISPLAY" : nullptr;
     if (!variable) return {};
-    return IsSet(variable) ? std::string(variable) + "=" + std::getenv(variable) : std::string(variable) + " is not set";
+    const std::string name = variable;
+    return IsSet(variable) ? name + "=" + std::getenv(variable) : name + " is not set";
 }
 
 struct HeldMessage {

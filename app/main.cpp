@@ -10,6 +10,7 @@
 #include "Form1.h"
 #include "QtJapanese.h"
 #include "UserSettingsFolder.h"
+#include "WindowSystem.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     // that no longer answers; the compositor tests met it on a loaded machine. By now the program's own
     // work is done, config.ini written and closed, and on Wayland nothing of the toolkit's outlives the
     // connection, so the program ends here.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (OnWayland()) {
         std::fflush(nullptr);
         std::_Exit(status);
     }

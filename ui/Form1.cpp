@@ -279,7 +279,7 @@ void Form1::LoadWindowSettings() {
     }
 }
 
-// The saved outer rectangle (the client's where the window system keeps the place to itself), brought
+// The saved outer rectangle (the client's on Wayland, where the compositor keeps the place to itself), brought
 // onto the available area of the screen that holds its top left corner (of the primary screen when none
 // does), never smaller than the menu bar's titles in one row above a line of the console and the status bar.
 void Form1::PlaceWindow() {
@@ -304,7 +304,7 @@ void Form1::PlaceWindow() {
     move(fitted.Left, fitted.Top);
     const QSize size(fitted.Width, fitted.Height);
     resize(size);
-    if (WindowSystemReportsPlace()) PendingOuterSize = size;  // elsewhere the size is the client's
+    if (!OnWayland()) PendingOuterSize = size;  // there the size is the client's
 }
 
 void Form1::ApplyAppearance() {
@@ -584,13 +584,13 @@ void Form1::SaveAndQuit() {
     QCoreApplication::exit(0);
 }
 
-// Each number read from config.ini goes back as it was while the window is still where it puts it. Where
-// the window system keeps the place to itself, the place read at start-up goes back, and the size is the
-// client's, as start-up gave it, so that no title bar drawn by the program is added to it at every run.
+// Each number read from config.ini goes back as it was while the window is still where it puts it. On
+// Wayland, where the compositor keeps the place to itself, the place read at start-up goes back, and the
+// size is the client's, as start-up gave it, so that no title bar drawn by Qt is added to it at every run.
 WindowGeometry Form1::GeometryToSave() const {
     const double dpi = LogicalDpi(this);
     const auto kept = [dpi](const SettingValue& read, int pixels) { return KeptTwips(AsTwips(read), pixels, dpi); };
-    if (!WindowSystemReportsPlace()) {
+    if (OnWayland()) {
         return {AsTwips(ProgramSettings.WindowX), AsTwips(ProgramSettings.WindowY),
                 kept(ProgramSettings.WindowWidth, width()), kept(ProgramSettings.WindowHeight, height())};
     }

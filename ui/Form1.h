@@ -85,7 +85,7 @@ private:
     QPointer<Form2> OptionsDialog;
     QPointer<Form3> AboutDialog;
 
-    // The outer size asked for at start-up, applied again once the window system reports the frame (where
-    // it reports the window's place; elsewhere the size asked for is the client's).
+    // The outer size asked for at start-up, applied again once the window system reports the frame (not
+    // on Wayland, where the size asked for is the client's).
     std::optional<QSize> PendingOuterSize;
 };

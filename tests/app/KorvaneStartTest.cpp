@@ -143,7 +143,8 @@ TEST_F(KorvaneStart, APlatformPluginThatIsNotInstalledIsNamedWithItsPackage) {
          {"\"wayland\" is not installed", "qt6-wayland", "\"xcb\"", "DISPLAY is not set"}},
         {"wayland asked for", {{"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}},
          {"\"wayland\" is not installed", "qt6-wayland"}},
-        {"a platform of no package", {{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "nosuch"}}, {"\"nosuch\" is not installed"}},
+        {"a platform of no package", {{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "nosuch"}},
+         {"\"nosuch\" is not installed"}},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Run({}, c.Env, (Dir / "korvane").string());

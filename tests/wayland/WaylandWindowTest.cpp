@@ -77,7 +77,8 @@ protected:
         options.Environment["QT_QPA_PLATFORM"] = kind == Client::XWayland ? "xcb" : "wayland";
         options.Environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (Dir / "no-bus").string();
         if (kind == Client::WaylandWithoutTitleBar) options.Environment["QT_WAYLAND_DISABLE_WINDOWDECORATION"] = "1";
-        options.Unset = {kind == Client::XWayland ? "WAYLAND_DISPLAY" : "DISPLAY", "QT_WAYLAND_DISABLE_WINDOWDECORATION",
+        options.Unset = {kind == Client::XWayland ? "WAYLAND_DISPLAY" : "DISPLAY",
+                         "QT_WAYLAND_DISABLE_WINDOWDECORATION",
                          "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "XDG_SESSION_TYPE"};
         options.WorkingDirectory = (Dir / "work").string();
         const auto before = fs::file_time_type::clock::now();
@@ -110,7 +111,12 @@ protected:
         }
         if (status != 0) {
             ADD_FAILURE() << "メニュー → 終了 did not end korvane with status 0; the menu showed " << menusShown
-                          << " times in 5 tries, and config.ini was " << (WrittenSince(before) ? "" : "not ") << "written";
+                          << " times in 5 tries, and config.ini was " << (WrittenSince(before) ? "" : "not ")
+                          << "written";
+            return std::nullopt;
+        }
+        if (!WrittenSince(before)) {
+            ADD_FAILURE() << "korvane ended without writing config.ini";
             return std::nullopt;
         }
         // Gone from the screen before the next start looks for its window.
