@@ -1,7 +1,7 @@
 // Korvane on a real compositor: natively on Wayland, with Qt's title bar and without one, and as an X11
 // client through XWayland; started with a saved geometry and without config.ini, and ended five times in a
-// row as a user ends it, through メニュー → 終了 typed on the keyboard. The compositor alone places the
-// window, and the numbers written never drift.
+// row as a user ends it, through メニュー → 終了 typed on the keyboard or a click on the close box. The
+// compositor alone places the window, and the numbers written never drift.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +33,24 @@ struct Variant {
 };
 
 void PrintTo(const Variant& variant, std::ostream* out) { *out << variant.Name; }
+
+// How the user ends the program: メニュー → 終了 typed on the keyboard, or a click on the close box.
+enum class Ending { Menu, CloseBox };
+
+struct Offset {
+    int FromRight = 0, FromTop = 0;
+};
+
+// The close box's middle, from the top right corner of what weston shows of the window: Qt's own title
+// bar on Wayland, weston's frame (with its shadow) around an X11 window; none without a title bar.
+std::optional<Offset> CloseBox(Client kind) {
+    switch (kind) {
+    case Client::WaylandWithTitleBar: return Offset{18, 14};
+    case Client::XWayland: return Offset{52, 46};
+    case Client::WaylandWithoutTitleBar: return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 const char* const SavedGeometry = "WindowX=1200\r\nWindowY=900\r\nWindowWidth=6000\r\nWindowHeight=5400\r\n";
 const std::map<std::string, std::string> SavedNumbers{
@@ -68,9 +86,9 @@ protected:
         ViewBox Shown;
     };
 
-    // Starts korvane in the work folder, waits for its window, lets `user` act on it, ends it through the
-    // menu and reads back what it wrote; nothing when a step failed (the failure is reported).
-    std::optional<Run> StartAndEnd(const std::function<void()>& user = [] {}) {
+    // Starts korvane in the work folder, waits for its window, lets `user` act on it, ends it as `ending`
+    // says and reads back what it wrote; nothing when a step failed (the failure is reported).
+    std::optional<Run> StartAndEnd(Ending ending, const std::function<void()>& user = [] {}) {
         const Client kind = GetParam().Kind;
         ChildOptions options;
         options.Environment = kind == Client::XWayland ? Desktop->XWaylandClient() : Desktop->WaylandClient();
@@ -96,25 +114,8 @@ protected:
             return std::nullopt;
         }
         user();
-        // The first keys may come before the compositor has given the new window the keyboard, and on a
-        // busy machine the menu may show only after the next try has closed it again: each try starts
-        // from no open menu, and 終了 is chosen only from a menu that is shown.
-        std::optional<int> status;
-        int menusShown = 0;
-        for (int attempt = 0; attempt < 5 && !status; ++attempt) {
-            Desktop->Keys("Escape");
-            Desktop->Keys("alt+m");
-            if (!WaitUntil([&] { return Desktop->PopupShown(); }, 3s)) continue;
-            ++menusShown;
-            Desktop->Keys("x");
-            status = korvane.WaitForExit(5s);
-        }
-        if (status != 0) {
-            ADD_FAILURE() << "メニュー → 終了 did not end korvane with status 0; the menu showed " << menusShown
-                          << " times in 5 tries, and config.ini was " << (WrittenSince(before) ? "" : "not ")
-                          << "written";
-            return std::nullopt;
-        }
+        const auto status = ending == Ending::Menu ? EndThroughTheMenu(korvane) : EndThroughTheCloseBox(korvane);
+        if (status != 0) return std::nullopt;
         if (!WrittenSince(before)) {
             ADD_FAILURE() << "korvane ended without writing config.ini";
             return std::nullopt;
@@ -132,15 +133,50 @@ protected:
         return run;
     }
 
+    // The first keys may come before the compositor has given the new window the keyboard, and on a busy
+    // machine the menu may show only after the next try has closed it again: each try starts from no open
+    // menu, and 終了 is chosen only from a menu that is shown.
+    std::optional<int> EndThroughTheMenu(ChildProcess& korvane) {
+        std::optional<int> status;
+        int menusShown = 0;
+        for (int attempt = 0; attempt < 5 && !status; ++attempt) {
+            Desktop->Keys("Escape");
+            Desktop->Keys("alt+m");
+            if (!WaitUntil([&] { return Desktop->PopupShown(); }, 3s)) continue;
+            ++menusShown;
+            Desktop->Keys("x");
+            status = korvane.WaitForExit(5s);
+        }
+        if (status != 0)
+            ADD_FAILURE() << "メニュー → 終了 did not end korvane with status 0; the menu showed " << menusShown
+                          << " times in 5 tries";
+        return status;
+    }
+
+    std::optional<int> EndThroughTheCloseBox(ChildProcess& korvane) {
+        const std::optional<Offset> box = CloseBox(GetParam().Kind);
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 3 && box && !status; ++attempt) {
+            const auto shown = Desktop->TopLevel("Korvane");
+            if (!shown) break;
+            Desktop->Click(shown->Left + shown->Width - box->FromRight, shown->Top + box->FromTop);
+            status = korvane.WaitForExit(5s);
+        }
+        if (status != 0) ADD_FAILURE() << "a click on the close box did not end korvane with status 0";
+        return status;
+    }
+
     fs::path Dir;
     std::unique_ptr<WestonDesktop> Desktop;
 };
 
+// Every other run ends through the close box, where the window has one.
 TEST_P(KorvaneOnWeston, FiveRunsInARowWriteTheSameGeometryAndShowTheSameWindow) {
     if (GetParam().Config) std::ofstream(Dir / "work/config.ini") << GetParam().Config;
     std::optional<ViewBox> firstShown;
     for (int number = 1; number <= 5; ++number) {
-        const auto run = StartAndEnd();
+        const bool byCloseBox = number % 2 == 0 && CloseBox(GetParam().Kind);
+        const auto run = StartAndEnd(byCloseBox ? Ending::CloseBox : Ending::Menu);
         ASSERT_TRUE(run) << "run " << number;
         EXPECT_EQ(run->Written, GetParam().Written) << "run " << number;
         if (!firstShown) firstShown = run->Shown;
@@ -158,7 +194,7 @@ class KorvaneMaximisedOnWeston : public KorvaneOnWeston {};
 TEST_P(KorvaneMaximisedOnWeston, ASizeTheUserMadeIsWrittenAndThenKept) {
     if (GetParam().Config) std::ofstream(Dir / "work/config.ini") << GetParam().Config;
     std::optional<ViewBox> maximised;
-    const auto made = StartAndEnd([&] {
+    const auto made = StartAndEnd(Ending::Menu, [&] {
         Desktop->Keys("super+shift+m");
         WaitUntil(
             [&] {
@@ -175,7 +211,7 @@ TEST_P(KorvaneMaximisedOnWeston, ASizeTheUserMadeIsWrittenAndThenKept) {
     EXPECT_EQ(made->Written.at("WindowX"), GetParam().Written.at("WindowX"));
     EXPECT_EQ(made->Written.at("WindowY"), GetParam().Written.at("WindowY"));
     for (int number = 2; number <= 5; ++number) {
-        const auto run = StartAndEnd();
+        const auto run = StartAndEnd(Ending::Menu);
         ASSERT_TRUE(run) << "run " << number;
         EXPECT_EQ(run->Written, made->Written) << "run " << number;
         EXPECT_EQ(run->Shown.Width, maximised->Width) << "run " << number;

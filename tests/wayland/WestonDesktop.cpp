@@ -134,3 +134,12 @@ bool WestonDesktop::PopupShown() const {
 void WestonDesktop::Keys(const std::string& keys) const {
     Output({{"DISPLAY", OuterDisplay}}, "/usr/bin/xdotool key " + keys);
 }
+
+// Weston's x11 backend moves its pointer by the X pointer's steps, from wherever its own pointer was,
+// and stops it at the output's edges, as the X server stops its own at the screen's: after a move to the
+// far corner and back to 0,0 both rest at 0,0, and from there they go together.
+void WestonDesktop::Click(int x, int y) const {
+    const std::map<std::string, std::string> display{{"DISPLAY", OuterDisplay}};
+    Output(display, "/usr/bin/xdotool mousemove 4000 4000 mousemove 0 0");
+    Output(display, "/usr/bin/xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}

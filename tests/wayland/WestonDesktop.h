@@ -48,6 +48,8 @@ public:
     bool PopupShown() const;
     // Types on weston's seat, as xdotool names keys ("alt+m").
     void Keys(const std::string& keys) const;
+    // Clicks the left button at this point of weston's output.
+    void Click(int x, int y) const;
 
 private:
     bool StartDisplay();
