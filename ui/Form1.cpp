@@ -45,6 +45,7 @@
 #include "Twips.h"
 #include "Utf8.h"
 #include "VariableRowsModel.h"
+#include "WindowSystem.h"
 
 namespace {
 
@@ -278,9 +279,9 @@ void Form1::LoadWindowSettings() {
     }
 }
 
-// The saved outer rectangle, brought onto the available area of the screen that holds its top left
-// corner (of the primary screen when none does), never smaller than the menu bar's titles in one row
-// above a line of the console and the status bar.
+// The saved outer rectangle (the client's on Wayland, where the compositor keeps the place to itself), brought
+// onto the available area of the screen that holds its top left corner (of the primary screen when none
+// does), never smaller than the menu bar's titles in one row above a line of the console and the status bar.
 void Form1::PlaceWindow() {
     const int consoleLine = Text1->fontMetrics().lineSpacing() + 2 * Text1->frameWidth() +
                             2 * static_cast<int>(std::ceil(Text1->document()->documentMargin()));
@@ -301,9 +302,9 @@ void Form1::PlaceWindow() {
         FitOntoArea(left, top, pixels(ProgramSettings.WindowWidth), pixels(ProgramSettings.WindowHeight),
                     {area.x(), area.y(), area.width(), area.height()}, minimum);
     move(fitted.Left, fitted.Top);
-    const QSize outer(fitted.Width, fitted.Height);
-    resize(outer);
-    PendingOuterSize = outer;
+    const QSize size(fitted.Width, fitted.Height);
+    resize(size);
+    if (!OnWayland()) PendingOuterSize = size;  // there the size is the client's
 }
 
 void Form1::ApplyAppearance() {
@@ -578,16 +579,22 @@ void Form1::closeEvent(QCloseEvent* event) {
 // Ends the program whether or not the file could be written; a failure is told on standard error, the
 // window having no place left to show it.
 void Form1::SaveAndQuit() {
-    if (const std::string failure = SaveSettings(ProgramSettings, OuterGeometry()); !failure.empty())
+    if (const std::string failure = SaveSettings(ProgramSettings, GeometryToSave()); !failure.empty())
         std::fprintf(stderr, "korvane: %s\n", failure.c_str());
     QCoreApplication::exit(0);
 }
 
-// Each number read from config.ini goes back as it was while the window is still where it puts it.
-WindowGeometry Form1::OuterGeometry() const {
-    const QRect outer = frameGeometry();
+// Each number read from config.ini goes back as it was while the window is still where it puts it. On
+// Wayland, where the compositor keeps the place to itself, the place read at start-up goes back, and the
+// size is the client's, as start-up gave it, so that no title bar drawn by Qt is added to it at every run.
+WindowGeometry Form1::GeometryToSave() const {
     const double dpi = LogicalDpi(this);
     const auto kept = [dpi](const SettingValue& read, int pixels) { return KeptTwips(AsTwips(read), pixels, dpi); };
+    if (OnWayland()) {
+        return {AsTwips(ProgramSettings.WindowX), AsTwips(ProgramSettings.WindowY),
+                kept(ProgramSettings.WindowWidth, width()), kept(ProgramSettings.WindowHeight, height())};
+    }
+    const QRect outer = frameGeometry();
     return {kept(ProgramSettings.WindowX, outer.x()), kept(ProgramSettings.WindowY, outer.y()),
             kept(ProgramSettings.WindowWidth, outer.width()), kept(ProgramSettings.WindowHeight, outer.height())};
 }

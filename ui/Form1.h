@@ -64,7 +64,7 @@ private:
     void ShowOptions();
     void ShowVersion();
     void SaveAndQuit();
-    WindowGeometry OuterGeometry() const;
+    WindowGeometry GeometryToSave() const;
 
     Calc Engine;
 
@@ -85,6 +85,7 @@ private:
     QPointer<Form2> OptionsDialog;
     QPointer<Form3> AboutDialog;
 
-    // The outer size asked for at start-up, applied again once the window system reports the frame.
+    // The outer size asked for at start-up, applied again once the window system reports the frame (not
+    // on Wayland, where the size asked for is the client's).
     std::optional<QSize> PendingOuterSize;
 };

@@ -137,6 +137,7 @@ TEST_F(InstalledPackage, IsKorvaneAtTheProjectVersionWithItsLibrariesAsDependenc
         EXPECT_THAT(depends, HasSubstr("qt6-qpa-plugins"));
         EXPECT_THAT(depends, HasSubstr("qt6-translations-l10n"));
         EXPECT_THAT(depends, HasSubstr("fonts-noto-cjk"));
+        EXPECT_EQ(Field("Recommends"), "qt6-wayland");  // a native window on a Wayland desktop
     }
 }
 
