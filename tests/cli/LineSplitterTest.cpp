@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace {
 // Splits text fed in blocks of blockSize bytes, so lines and CR LF pairs straddle the blocks.
 std::vector<std::string> Split(std::string_view text, size_t blockSize) {
     std::vector<std::string> lines;
-    const auto collect = [&lines](std::string_view line) { lines.emplace_back(line); };
+    const auto collect = [&lines](std::optional<std::string_view> line) { lines.emplace_back(line.value()); };
     LineSplitter splitter;
     for (size_t at = 0; at < text.size(); at += blockSize) splitter.Feed(text.substr(at, blockSize), collect);
     splitter.Finish(collect);
