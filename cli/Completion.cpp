@@ -4,9 +4,7 @@
 
 namespace {
 
-bool IsNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool IsNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
@@ -22,7 +20,6 @@ Completion CompleteName(std::string_view line, size_t cursor, const std::vector<
     cursor = std::min(cursor, line.size());
     size_t start = cursor;
     while (start > 0 && IsNameCharacter(line[start - 1])) --start;
-    while (start < cursor && line[start] >= '0' && line[start] <= '9') ++start;  // a name never starts with one
     completion.WordStart = start;
     const std::string_view word = line.substr(start, cursor - start);
     if (word.empty()) return completion;

@@ -12,7 +12,7 @@ struct Completion {
     std::vector<std::string> Matches;  // every name that begins with it, each once, in the order given
 };
 
-// The name that ends at `cursor` in `line` (letters, digits and "_", not starting with a digit), matched
+// The name that ends at `cursor` in `line` (letters and "_"), matched
 // against `names` without regard to letter case, as the engine reads names. No name before the
 // cursor, or none that matches, gives no matches.
 Completion CompleteName(std::string_view line, size_t cursor, const std::vector<std::string>& names);

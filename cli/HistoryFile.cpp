@@ -16,7 +16,7 @@ namespace {
 // file nor a huge line is ever held whole.
 struct Tail {
     std::vector<std::string> Entries;  // oldest first
-    bool Overgrown = false;            // more lies before them (past the header) than they take themselves
+    bool Overgrown = false;            // the rest of the file (past the header) takes more than they do
 };
 
 Tail ReadTail(int fd, size_t limit) {
@@ -29,13 +29,13 @@ Tail ReadTail(int fd, size_t limit) {
     std::string carry;      // the end of a line whose start lies further back
     bool carryTooLong = false;
     bool lastLine = true;   // the text after the final line end: empty, or a line cut short
-    uint64_t keptFrom = size;
-    const auto finish = [&](std::string_view start, uint64_t lineStart) {
+    uint64_t keptBytes = 0;  // the lines of the entries read, line ends included
+    const auto finish = [&](std::string_view start) {
         if (!carryTooLong && !lastLine && start.size() + carry.size() <= HistoryLineLimit) {
             carry.insert(0, start);
             if (auto entry = ReadHistoryLine(carry)) {
                 tail.Entries.push_back(std::move(*entry));
-                keptFrom = lineStart;
+                keptBytes += carry.size() + 1;
             }
         }
         lastLine = false;
@@ -50,7 +50,7 @@ Tail ReadTail(int fd, size_t limit) {
         size_t end = length;
         for (size_t i = length; i-- > 0 && tail.Entries.size() < limit;) {
             if (block[i] != '\n') continue;
-            finish(std::string_view(block).substr(i + 1, end - i - 1), position + i + 1);
+            finish(std::string_view(block).substr(i + 1, end - i - 1));
             end = i;
         }
         if (tail.Entries.size() >= limit) break;
@@ -60,11 +60,11 @@ Tail ReadTail(int fd, size_t limit) {
         } else {
             carry.insert(0, block, 0, end);
         }
-        if (position == 0) finish({}, 0);
+        if (position == 0) finish({});
     }
     std::reverse(tail.Entries.begin(), tail.Entries.end());
-    const uint64_t header = HistoryHeader.size() + 1;
-    tail.Overgrown = keptFrom > header && keptFrom - header > size - keptFrom;
+    const uint64_t rest = size - std::min<uint64_t>(size, HistoryHeader.size() + 1) - keptBytes;
+    tail.Overgrown = rest > keptBytes;
     return tail;
 }
 
