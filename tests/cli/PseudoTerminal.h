@@ -36,6 +36,11 @@ public:
     }
 
     int TerminalSide() const { return Slave; }
+    // The terminal side's device, for a program to open as its controlling terminal.
+    std::string TerminalPath() const {
+        const char* name = ::ttyname(Slave);
+        return name ? name : "";
+    }
 
     // Once the program has its copy: from then on the program's end closes the terminal.
     void CloseTerminalSide() {
