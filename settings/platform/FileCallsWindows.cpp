@@ -100,7 +100,12 @@ std::error_code CloseFile(OpenedFile file) {
 // ReplaceFileW keeps the replaced file's security, but it needs a file to replace. Where there is none,
 // or it gave up after removing the old file or before renaming the new one (both names still apply then),
 // MoveFileExW does the same in one step, written through to the disk before it returns.
-std::error_code RenameOver(const fs::path& from, const fs::path& to) {
+// Wine's ReplaceFileW refuses a bare name such as "config.ini" (ERROR_DIRECTORY), so both go as full paths.
+std::error_code RenameOver(const fs::path& fromAsGiven, const fs::path& toAsGiven) {
+    std::error_code pathError;
+    const fs::path from = fs::absolute(fromAsGiven, pathError);
+    const fs::path to = pathError ? fs::path() : fs::absolute(toAsGiven, pathError);
+    if (pathError) return pathError;
     if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
                        nullptr, nullptr))
         return {};

@@ -258,6 +258,22 @@ TEST_F(SettingsFileTest, SaveWritesThroughASymbolicLink) {
     EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"config.ini", "real.ini"}));
 }
 
+// The window saves "config.ini" in the working directory: a bare name, made and then replaced.
+TEST_F(SettingsFileTest, SavesTheBareFileNameInTheWorkingDirectory) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    Settings settings = DefaultSettings();
+    const std::string made = SaveSettings(settings, {1200, 900, 4995, 4995});
+    settings.FontSize1 = std::string("14");
+    const std::string replaced = SaveSettings(settings, {1200, 900, 4995, 4995});
+    const Settings read = StartupSettings();
+    fs::current_path(previous);
+    EXPECT_EQ(made, "");
+    EXPECT_EQ(replaced, "");
+    EXPECT_EQ(TextForm(read.FontSize1), "14");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"config.ini"});
+}
+
 // A path is UTF-8: a name outside ASCII is that name on the disk (in UTF-16 on Windows), whether the
 // save makes the file or replaces it, and a failure names it as given.
 TEST_F(SettingsFileTest, SavesAndLoadsANameOutsideAscii) {
