@@ -8,6 +8,11 @@
 #include <random>
 #include <string>
 
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include "UserSettingsFolder.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +134,9 @@ TEST_F(EnterUserSettingsFolderTest, FallsBackToTheHomeFolder) {
 
 // Without the variables the system still knows the user's folder.
 TEST_F(EnterUserSettingsFolderTest, WithoutTheVariablesTheSystemStillNamesAFolder) {
+#ifndef _WIN32
+    if (!::getpwuid(::getuid())) GTEST_SKIP() << "this user has no entry in the password database";
+#endif
     for (const char* name : FolderVariables) SetVariable(name, std::nullopt);
     std::string unknown;
     const fs::path folder = ThisUsersSettingsFolder(unknown);
