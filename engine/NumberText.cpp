@@ -1,9 +1,12 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+
+#include "NumberConversion.h"
 
 std::string LocaleDecimalSeparator() {
     const std::lconv* conventions = std::localeconv();
@@ -19,10 +22,9 @@ std::string DecimalText(double value, int significantDigits, int largestPlainExp
 
     // Rounding to the significant digits first fixes the exponent, so 999999999999999.5 becomes 1E+15.
     // The largest scientific text, "-d.dddddddddddddddde-308", fits with room to spare.
-    char buffer[32];
-    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                         significantDigits - 1);
-    const std::string_view scientific(buffer, static_cast<size_t>(converted.ptr - buffer));
+    char buffer[NumberCharsRoom];
+    const char* const end = ScientificChars(buffer, value, significantDigits - 1);
+    const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
     const bool negative = scientific.front() == '-';
     const size_t ePos = scientific.find('e');
     int exponent = 0;
@@ -54,6 +56,7 @@ std::string DecimalText(double value, int significantDigits, int largestPlainExp
                 text += digits.substr(whole);
             }
         }
+        assert(text.size() <= 24 + separator.size());
         return text;
     }
     text += digits.front();
@@ -66,6 +69,7 @@ std::string DecimalText(double value, int significantDigits, int largestPlainExp
     const std::string magnitude = std::to_string(exponent < 0 ? -exponent : exponent);
     if (magnitude.size() < 2) text += '0';
     text += magnitude;
+    assert(text.size() <= 24 + separator.size());
     return text;
 }
 
