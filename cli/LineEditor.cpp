@@ -49,7 +49,8 @@ LineEditor::LineEditor(std::string historyPath, NameSource names) : Names(std::m
     // Restores the terminal's modes when a signal ends the program mid-line.
     el_set(Editor, EL_SIGNAL, 1);
     el_set(Editor, EL_BIND, "^R", "em-inc-search-prev", nullptr);
-    el_set(Editor, EL_ADDFN, "korvane-complete", "complete the name before the cursor", CompleteName);
+    // The wide form keeps the names as given; the narrow one copies them and never frees the copies.
+    el_wset(Editor, EL_ADDFN, L"korvane-complete", L"complete the name before the cursor", CompleteName);
     el_set(Editor, EL_BIND, "^I", "korvane-complete", nullptr);
     el_source(Editor, nullptr);  // the user's ~/.editrc may rebind any of this
 }
