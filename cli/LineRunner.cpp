@@ -16,18 +16,18 @@ LineRunner::LineRunner(const CliOptions& options, bool messagesToTerminal)
 
 void LineRunner::Run(std::optional<std::string_view> line, std::string& out, std::string& errors) {
     ++LineNumber;
-    const size_t outSize = out.size();
-    const size_t errorsSize = errors.size();
-    try {
-        if (line) {
+    if (line) {
+        const size_t outSize = out.size();
+        const size_t errorsSize = errors.size();
+        try {
             Evaluate(*line, out, errors);
             return;
+        } catch (const std::bad_alloc&) {
+            // What the line had written goes (shrinking takes no memory); the engine is as it was, since
+            // every stage of it grows its storage before it changes anything lasting.
+            out.resize(outSize);
+            errors.resize(errorsSize);
         }
-    } catch (const std::bad_alloc&) {
-        // What the line had written goes (shrinking takes no memory); the engine is as it was, since
-        // every stage of it grows its storage before it changes anything lasting.
-        out.resize(outSize);
-        errors.resize(errorsSize);
     }
     Report({}, 0.0, OutOfMemoryMessage, out, errors);  // the line as given may be what did not fit
 }
