@@ -24,15 +24,18 @@ LineEditor::LineEditor(std::string historyPath, NameSource names) : Names(std::m
     // drop every character outside ASCII, full-width statements included. The decimal separator
     // comes from LC_NUMERIC and stays.
     if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
-    // Ctrl+C interrupts the read (no SA_RESTART) instead of ending the program. Installed before the
-    // editor's own handlers, which restore the terminal's modes and then call this one.
+    Editor = el_init("korvane-cli", stdin, stdout, stderr);
+    if (!Editor) return;
+    // Ctrl+C interrupts the read (no SA_RESTART) instead of ending the program; a line being evaluated
+    // finishes. Installed before the editor's own handlers, which restore the terminal's modes and then
+    // call this one. A program started with Ctrl+C ignored keeps ignoring it.
     struct sigaction interrupt {};
     interrupt.sa_handler = OnInterrupt;
     sigemptyset(&interrupt.sa_mask);
-    ::sigaction(SIGINT, &interrupt, nullptr);
+    if (::sigaction(SIGINT, nullptr, &PreviousInterrupt) == 0 && PreviousInterrupt.sa_handler != SIG_IGN) {
+        InterruptCaught = ::sigaction(SIGINT, &interrupt, nullptr) == 0;
+    }
 
-    Editor = el_init("korvane-cli", stdin, stdout, stderr);
-    if (!Editor) return;
     Lines = history_init();
     HistEvent event;
     history(Lines, &event, H_SETSIZE, static_cast<int>(HistoryFile::Limit));
@@ -58,10 +61,12 @@ LineEditor::LineEditor(std::string historyPath, NameSource names) : Names(std::m
 LineEditor::~LineEditor() {
     if (Editor) el_end(Editor);
     if (Lines) history_end(Lines);
+    if (InterruptCaught) ::sigaction(SIGINT, &PreviousInterrupt, nullptr);
 }
 
 std::optional<std::string_view> LineEditor::ReadLine() {
     for (;;) {
+        Interrupted = 0;  // a Ctrl+C while the last line was evaluated has been let go
         int count = 0;
         const char* text = el_gets(Editor, &count);
         if (!text && count < 0 && Interrupted) {

@@ -2,6 +2,7 @@
 // Lines typed at a terminal, with line editing, completion of names and a history kept in a file
 // (libedit).
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,4 +50,6 @@ private:
     NameSource Names;
     std::string Entry;  // the line being remembered, with the NUL that libedit needs
     bool Failed = false;
+    struct sigaction PreviousInterrupt {};
+    bool InterruptCaught = false;
 };

@@ -1,7 +1,6 @@
 // korvane-cli: evaluates statement lines from -e or standard input with one engine.
 #include <clocale>
 #include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -377,6 +377,23 @@ protected:
         return terminal.WaitFor(Prompt) && terminal.WaitForKeyByKeyReading();
     }
 
+    // Keys to type and what the screen shows after them; a step that ends with Enter waits for the
+    // next prompt too.
+    struct KeyStep {
+        std::string keys;
+        const char* shows;
+    };
+    template <size_t Count>
+    static void TypeSteps(PseudoTerminal& terminal, const KeyStep (&steps)[Count]) {
+        for (const KeyStep& step : steps) {
+            terminal.Type(step.keys);
+            EXPECT_TRUE(terminal.WaitFor(step.shows)) << "after " << step.keys << ":\n" << terminal.Screen();
+            if (step.keys.ends_with(Enter)) {
+                EXPECT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+            }
+        }
+    }
+
     std::vector<std::string> HistoryLines(const std::filesystem::path& file) {
         std::vector<std::string> lines;
         std::istringstream text(ReadFile(file));
@@ -391,10 +408,7 @@ TEST_F(KorvaneCliAtATerminal, EditsLinesAndKeepsTheirHistoryForTheNextRun) {
         PseudoTerminal terminal;
         const pid_t pid = StartTyped(terminal, stateHome.string());
         ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
-        const struct {
-            std::string keys;
-            const char* shows;
-        } steps[] = {
+        const KeyStep steps[] = {
             {std::string("6*7") + Enter, "42\r\n"},
             {std::string("x=3*4") + Enter, "\r\n0\r\n"},
             {std::string("x/5") + Enter, "2.4\r\n"},
@@ -404,13 +418,7 @@ TEST_F(KorvaneCliAtATerminal, EditsLinesAndKeepsTheirHistoryForTheNextRun) {
             {Enter, "42\r\n"},
             {std::string("1/") + Enter, "korvane-cli: line 6: "},  // messages and values as from a pipe
         };
-        for (const auto& step : steps) {
-            terminal.Type(step.keys);
-            EXPECT_TRUE(terminal.WaitFor(step.shows)) << "after " << step.keys << ":\n" << terminal.Screen();
-            if (step.keys.ends_with(Enter)) {
-                EXPECT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
-            }
-        }
+        TypeSteps(terminal, steps);
         terminal.Type(CtrlD);
         const Outcome run = Finish(pid, terminal);
         EXPECT_EQ(run.Status, 1);  // a line left a message
@@ -530,10 +538,7 @@ TEST_F(KorvaneCliAtATerminal, TabCompletesFunctionsAndTheSessionsVariables) {
     PseudoTerminal terminal;
     const pid_t pid = StartTyped(terminal, (Dir / "state").string());
     ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
-    const struct {
-        std::string keys;
-        const char* shows;
-    } steps[] = {
+    const KeyStep steps[] = {
         {std::string("sq") + Tab + "(16)" + Enter, "4\r\n"},                     // one match completes
         {std::string("width_total=6") + Enter, "0\r\n"},
         {std::string("WID") + Tab + "*7" + Enter, "42\r\n"},                     // and a variable, in any case
@@ -541,13 +546,7 @@ TEST_F(KorvaneCliAtATerminal, TabCompletesFunctionsAndTheSessionsVariables) {
         {std::string("(0)") + Enter, "0\r\n"},                                   // after "sin", as far as they agree
         {std::string("ex") + Tab + "(0)" + Enter, "1\r\n"},
     };
-    for (const auto& step : steps) {
-        terminal.Type(step.keys);
-        EXPECT_TRUE(terminal.WaitFor(step.shows)) << "after " << step.keys << ":\n" << terminal.Screen();
-        if (step.keys.ends_with(Enter)) {
-            EXPECT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
-        }
-    }
+    TypeSteps(terminal, steps);
     terminal.Type(CtrlD);
     const Outcome run = Finish(pid, terminal);
     EXPECT_EQ(run.Status, 0) << terminal.Screen();
