@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,9 +64,22 @@ Tail ReadTail(int fd, size_t limit) {
         if (position == 0) finish({});
     }
     std::reverse(tail.Entries.begin(), tail.Entries.end());
-    const uint64_t rest = size - std::min<uint64_t>(size, HistoryHeader.size() + 1) - keptBytes;
+    const uint64_t rest = size - std::min<uint64_t>(size, HistoryHeader.size() + 1 + keptBytes);
     tail.Overgrown = rest > keptBytes;
     return tail;
+}
+
+// 0, or the error that stopped the writing.
+int WriteWhole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written >= 0) {
+            text.remove_prefix(static_cast<size_t>(written));
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -96,7 +110,7 @@ int HistoryFile::Open() {
         if (::fstat(Fd, &info) == 0 && info.st_size == 0) {
             std::string header(HistoryHeader);
             header += '\n';
-            [[maybe_unused]] const ssize_t written = ::write(Fd, header.data(), header.size());
+            WriteWhole(Fd, header);  // a file still empty after a failure is given it at the next start
         }
         ::flock(Fd, LOCK_UN);
     }
@@ -122,15 +136,7 @@ int HistoryFile::Append(std::string_view entry) {
             ::flock(Fd, LOCK_UN);
             continue;
         }
-        int error = 0;
-        for (size_t done = 0; done < line.size() && error == 0;) {
-            const ssize_t written = ::write(Fd, line.data() + done, line.size() - done);
-            if (written >= 0) {
-                done += static_cast<size_t>(written);
-            } else if (errno != EINTR) {
-                error = errno;
-            }
-        }
+        const int error = WriteWhole(Fd, line);
         ::flock(Fd, LOCK_UN);
         if (error != 0) return error;
         break;
@@ -159,15 +165,7 @@ void HistoryFile::Compact() {
     for (const std::string& entry : tail.Entries) AppendHistoryLine(text, entry);
     const std::string newPath = FilePath + ".new";
     const int fd = ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = fd >= 0;
-    for (size_t done = 0; written && done < text.size();) {
-        const ssize_t piece = ::write(fd, text.data() + done, text.size() - done);
-        if (piece > 0) {
-            done += static_cast<size_t>(piece);
-        } else if (piece == 0 || errno != EINTR) {
-            written = false;
-        }
-    }
+    bool written = fd >= 0 && WriteWhole(fd, text) == 0;
     if (fd >= 0) {
         written = ::fsync(fd) == 0 && written;
         written = ::close(fd) == 0 && written;
