@@ -7,8 +7,8 @@
 
 class OutputBuffer {
 public:
-    // Room for a full buffer and a line's report after it is taken at once, so that reporting a line
-    // that ran out of memory needs no more of it.
+    // Room for a full buffer and a line's report after it, taken at once: the report of a line that
+    // ran out of memory then needs no more room in the buffer.
     explicit OutputBuffer(Stream stream) : Target(stream) { Pending.reserve(2 * FlushSize); }
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;

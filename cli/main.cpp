@@ -1,6 +1,7 @@
 // korvane-cli: evaluates statement lines from -e or standard input with one engine.
 #include <clocale>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,23 +117,33 @@ int main(int argc, char** argv) {
     Outputs outputs{out, errors, SameFile(Stream::Output, Stream::Error) ? out : errors};
     LineRunner runner(parsed.Options, errorsToTerminal);
     bool inputRead = true;
-    if (!parsed.Options.Lines.empty()) {
-        for (const std::string_view line : parsed.Options.Lines) {
-            runner.Run(line, out.Text(), outputs.Messages.Text());
-            outputs.FlushIfFull();
-        }
-    } else if (IsTerminal(Stream::Input) && IsTerminal(Stream::Output)) {
+    try {
+        if (!parsed.Options.Lines.empty()) {
+            for (const std::string_view line : parsed.Options.Lines) {
+                runner.Run(line, out.Text(), outputs.Messages.Text());
+                outputs.FlushIfFull();
+            }
+        } else if (IsTerminal(Stream::Input) && IsTerminal(Stream::Output)) {
 #if KORVANE_LINE_EDITOR
-        // The editor draws the prompt and the typed line where the values appear; with the
-        // values going to a file, the terminal is read as plainly as a pipe.
-        LineEditor editor(HistoryPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
-                          [&runner] { return runner.Names(); });
-        inputRead = editor.Ready() ? RunTerminal(editor, runner, outputs) : RunStdin(runner, outputs);
+            // The editor draws the prompt and the typed line where the values appear; with the
+            // values going to a file, the terminal is read as plainly as a pipe.
+            LineEditor editor(HistoryPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
+                              [&runner] { return runner.Names(); });
+            inputRead = editor.Ready() ? RunTerminal(editor, runner, outputs) : RunStdin(runner, outputs);
 #else
-        inputRead = RunStdin(runner, outputs);  // no line editor here: the console's own line editing
+            inputRead = RunStdin(runner, outputs);  // no line editor here: the console's own line editing
 #endif
-    } else {
-        inputRead = RunStdin(runner, outputs);
+        } else {
+            inputRead = RunStdin(runner, outputs);
+        }
+    } catch (const std::bad_alloc&) {
+        // Not even a line's report found memory: what is written stays, and the run ends failed.
+        outputs.Flush();
+        static constexpr std::string_view Prefix = "korvane-cli: ";
+        WriteAll(Stream::Error, Prefix.data(), Prefix.size());
+        WriteAll(Stream::Error, OutOfMemoryMessage.data(), OutOfMemoryMessage.size());
+        WriteAll(Stream::Error, "\n", 1);
+        return 1;
     }
     out.Flush();
     if (out.Failed()) errors.Text() += "korvane-cli: cannot write output: " + ErrorText(out.FailureError()) + '\n';
