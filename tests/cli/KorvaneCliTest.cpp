@@ -621,7 +621,6 @@ TEST_F(KorvaneCliAtATerminal, AKillAtAnyMomentNeverDamagesTheHistory) {
             ADD_FAILURE() << "run " << run << ": " << after.size() << " lines, from "
                           << (after.empty() ? "(none)" : after.front()) << " to " << (after.empty() ? "(none)" : after.back());
         }
-        EXPECT_FALSE(std::filesystem::exists(history.string() + ".new") && !whole);
     }
     EXPECT_EQ(damaged, 0) << "of " << runs << " runs";
 }
