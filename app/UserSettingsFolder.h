@@ -4,10 +4,20 @@
 #include <filesystem>
 #include <string>
 
+#ifdef _WIN32
+// %APPDATA%\korvane. Empty when appData is unset, empty or relative.
+std::filesystem::path UserSettingsFolder(const wchar_t* appData);
+#else
 // $XDG_CONFIG_HOME/korvane, or home/.config/korvane where XDG_CONFIG_HOME is unset, empty or relative
 // (a relative one is to be ignored). Empty when neither gives an absolute folder.
 std::filesystem::path UserSettingsFolder(const char* xdgConfigHome, const char* home);
+#endif
 
-// Makes the folder of this user (from the environment, or the password database without HOME) where
-// missing and makes it the working directory. False, with the reason, when that cannot be done.
+// This user's folder by the rule above, from the environment; where the environment lacks it, from the
+// password database (POSIX systems) or the user's known application data folder (Windows). Empty, with
+// what is missing in `unknown`, when neither gives one.
+std::filesystem::path ThisUsersSettingsFolder(std::string& unknown);
+
+// Makes this user's folder where missing and makes it the working directory. False, with the reason,
+// when that cannot be done.
 bool EnterUserSettingsFolder(std::string& failure);

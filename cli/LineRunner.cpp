@@ -1,6 +1,8 @@
 #include "LineRunner.h"
 
+#include <algorithm>
 #include <charconv>
+#include <new>
 
 #include "JsonText.h"
 #include "LineCleaning.h"
@@ -12,8 +14,25 @@ LineRunner::LineRunner(const CliOptions& options, bool messagesToTerminal)
     if (options.CacheSize) Engine.CacheSize(*options.CacheSize);
 }
 
-void LineRunner::Run(std::string_view line, std::string& out, std::string& errors) {
+void LineRunner::Run(std::optional<std::string_view> line, std::string& out, std::string& errors) {
     ++LineNumber;
+    if (line) {
+        const size_t outSize = out.size();
+        const size_t errorsSize = errors.size();
+        try {
+            Evaluate(*line, out, errors);
+            return;
+        } catch (const std::bad_alloc&) {
+            // What the line had written goes (shrinking takes no memory); the engine is as it was, since
+            // every stage of it grows its storage before it changes anything lasting.
+            out.resize(outSize);
+            errors.resize(errorsSize);
+        }
+    }
+    Report({}, 0.0, OutOfMemoryMessage, out, errors);  // the line as given may be what did not fit
+}
+
+void LineRunner::Evaluate(std::string_view line, std::string& out, std::string& errors) {
     double value;
     if (Raw) {
         value = Engine.MCalculation(line);
@@ -23,11 +42,14 @@ void LineRunner::Run(std::string_view line, std::string& out, std::string& error
     } else {
         value = IsCleanLine(line) ? Engine.MCalculation(line) : Engine.MCalculation(CleanLine(line));
     }
+    Report(line, value, Engine.ErrorMessage(), out, errors);
+}
 
-    const std::string& message = Engine.ErrorMessage();
+void LineRunner::Report(std::string_view line, double value, std::string_view message, std::string& out,
+                        std::string& errors) {
     if (!message.empty()) AnyMessage = true;
     if (Json) {
-        WriteJson(line, value, out);
+        WriteJson(line, value, message, out);
         return;
     }
     out += NumberText(value);
@@ -43,7 +65,7 @@ void LineRunner::Run(std::string_view line, std::string& out, std::string& error
     }
 }
 
-void LineRunner::WriteJson(std::string_view line, double value, std::string& out) const {
+void LineRunner::WriteJson(std::string_view line, double value, std::string_view message, std::string& out) const {
     out += "{\"input\": ";
     AppendJsonString(out, line);
     out += ", \"value\": ";
@@ -51,10 +73,29 @@ void LineRunner::WriteJson(std::string_view line, double value, std::string& out
     out += ", \"number\": ";
     AppendJsonNumber(out, value);
     out += ", \"error\": ";
-    AppendJsonString(out, Engine.ErrorMessage());
+    AppendJsonString(out, message);
     out += ", \"variables\": ";
     AppendJsonString(out, Engine.getHensuu());
     out += ", \"postfix\": ";
     AppendJsonString(out, Engine.PostfixText());
     out += "}\n";
+}
+
+std::vector<std::string> LineRunner::Names() const {
+    std::vector<std::string> names;
+    for (size_t start = 0; start < FunctionNames.size();) {
+        const size_t end = std::min(FunctionNames.find(' ', start), FunctionNames.size());
+        names.emplace_back(FunctionNames.substr(start, end - start));
+        start = end + 1;
+    }
+    // The listing's entries are "name = value@"; a name holds neither a blank nor "@".
+    const std::string listing = Engine.getHensuu();
+    for (size_t start = 0; start < listing.size();) {
+        const size_t end = listing.find('@', start);
+        const size_t nameEnd = listing.find(" = ", start);
+        if (end == std::string::npos || nameEnd > end) break;
+        names.emplace_back(listing, start, nameEnd - start);
+        start = end + 1;
+    }
+    return names;
 }

@@ -1,11 +1,15 @@
 #pragma once
-// Output collected in memory and written to a file descriptor in large pieces.
+// Output collected in memory and written to a standard stream in large pieces.
 
 #include <string>
 
+#include "StandardStreams.h"
+
 class OutputBuffer {
 public:
-    explicit OutputBuffer(int fd) : Fd(fd) {}
+    // Room for a full buffer and a line's report after it, taken at once: the report of a line that
+    // ran out of memory then needs no more room in the buffer.
+    explicit OutputBuffer(Stream stream) : Target(stream) { Pending.reserve(2 * FlushSize); }
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
     ~OutputBuffer() { Flush(); }
@@ -19,11 +23,11 @@ public:
     // Writes everything pending. After a failed write the rest of the output is dropped.
     void Flush();
     bool Failed() const { return Failure != 0; }
-    int FailureErrno() const { return Failure; }
+    int FailureError() const { return Failure; }
 
 private:
     static constexpr size_t FlushSize = 1 << 16;
-    int Fd;
+    Stream Target;
     int Failure = 0;
     std::string Pending;
 };

@@ -1,6 +1,6 @@
 #include "TerminalText.h"
 
-#include "Utf8.h"
+#include "Utf8Sequence.h"
 
 namespace {
 
@@ -15,15 +15,24 @@ void AppendEscape(std::string& out, const char* prefix, unsigned code) {
 
 void AppendEscapingControls(std::string& out, std::string_view text) {
     for (size_t at = 0; at < text.size();) {
-        const DecodedChar d = DecodeUtf8(text, at);
-        const bool illFormed = d.Code == 0xFFFD && d.Length == 1;
-        if (d.Code < 0x20 || d.Code == 0x7F || illFormed) {
-            AppendEscape(out, "\\x", static_cast<unsigned char>(text[at]));
-        } else if (d.Code >= 0x80 && d.Code <= 0x9F) {
-            AppendEscape(out, "\\u00", d.Code);
-        } else {
-            out.append(text, at, d.Length);
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F) {
+                AppendEscape(out, "\\x", c);
+            } else {
+                out += text[at];
+            }
+            ++at;
+            continue;
         }
-        at += d.Length;
+        const Utf8Sequence sequence = NextSequence(text, at);
+        if (!sequence.WellFormed) {
+            out += "\uFFFD";
+        } else if (c == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F) {  // U+0080 to U+009F
+            AppendEscape(out, "\\u00", static_cast<unsigned char>(text[at + 1]));
+        } else {
+            out.append(text, at, sequence.Length);
+        }
+        at += sequence.Length;
     }
 }

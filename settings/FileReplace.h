@@ -7,22 +7,19 @@
 #include <string_view>
 #include <system_error>
 
-// Writes all of `text` to the open file `file`, through short writes and interruptions.
-std::error_code WriteAll(int file, std::string_view text);
-// Moves `from` over `to` in one step.
-std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+#include "platform/FileCalls.h"
 
 // The two steps of a replacement that a test can make fail; an empty error code is success.
 struct FileReplaceSteps {
-    std::function<std::error_code(int temporaryFile, std::string_view text)> write = WriteAll;
+    std::function<std::error_code(OpenedFile temporaryFile, std::string_view text)> write = WriteAll;
     std::function<std::error_code(const std::filesystem::path& temporary, const std::filesystem::path& target)>
         rename = RenameOver;
 };
 
 // Writes `text` into a new temporary file beside `target` (named after it, "<name>.<16 hex digits>.tmp"),
-// gives it the old file's mode, owner and group, flushes it to the disk and renames it over `target`. A
-// symbolic link is written through. Leftover temporary files of `target` from a save that was killed are
-// removed first. Refuses a target that is no ordinary file, has no write permission at all, or is a link
+// gives it the old file's mode, owner and group (on Windows the replacement carries its security over),
+// flushes it to the disk and renames it over `target`. A symbolic link is written through. Leftover
+// temporary files of `target` from a save that was killed are removed first. Refuses a target that is no ordinary file, has no write permission at all, or is a link
 // to nothing. Returns "" when `target` holds `text`; otherwise the target is as it was, the temporary file
 // is gone and the result is one line saying which file was not saved and why. Never throws.
 std::string ReplaceFileContent(const std::filesystem::path& target, std::string_view text,

@@ -61,7 +61,8 @@ inline constexpr size_t LongestSettingsLine = 4096;
 Settings ParseSettings(std::string_view fileText);
 std::string SettingsFileText(const Settings& settings, const WindowGeometry& window);
 
-// File operations on a path (config.ini in the working directory unless told otherwise).
+// File operations on a path (config.ini in the working directory unless told otherwise), given in UTF-8
+// on Windows.
 inline constexpr const char* SettingsFileName = "config.ini";
 
 // The defaults when the path is not an existing ordinary file (or cannot be read), otherwise what

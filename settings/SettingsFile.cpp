@@ -95,9 +95,10 @@ std::string SettingsFileText(const Settings& settings, const WindowGeometry& win
 
 bool LoadSettings(Settings& settings, const std::string& path) {
     try {
+        const std::filesystem::path filePath = PathOfText(path);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) return false;
-        std::ifstream file(path, std::ios::binary);
+        if (!std::filesystem::is_regular_file(filePath, error)) return false;
+        std::ifstream file(filePath, std::ios::binary);
         if (!file) return false;
         SettingsReader reader;
         std::array<char, 1 << 16> block;
@@ -110,24 +111,25 @@ bool LoadSettings(Settings& settings, const std::string& path) {
             if (!std::holds_alternative<std::monostate>(read.*setting.field))
                 settings.*setting.field = read.*setting.field;
         return true;
-    } catch (...) {  // no memory even for one line
+    } catch (...) {  // no memory even for one line, or a name that is no UTF-8 on Windows
         return false;
     }
 }
 
 Settings StartupSettings(const std::string& path) {
     Settings settings;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !LoadSettings(settings, path)) return DefaultSettings();
+    if (!LoadSettings(settings, path)) return DefaultSettings();
     return settings;
 }
 
 std::string SaveSettings(const Settings& settings, const WindowGeometry& window, const std::string& path) {
     std::string text;
+    std::filesystem::path target;
     try {
         text = SettingsFileText(settings, window);
+        target = PathOfText(path);
     } catch (const std::exception& exception) {
         return "could not save " + path + ": " + exception.what();
     }
-    return ReplaceFileContent(path, text);
+    return ReplaceFileContent(target, text);
 }

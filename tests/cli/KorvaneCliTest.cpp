@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -58,16 +60,28 @@ protected:
         return env;
     }
 
+    // Runs the program, or with `shell`, the shell script (which finds the program as "$0", the
+    // arguments after it as "$@").
     pid_t Start(const std::vector<std::string>& args, std::vector<std::string> env,
-                PseudoTerminal* terminal = nullptr, int onTerminal = NoStream) {
+                PseudoTerminal* terminal = nullptr, int onTerminal = NoStream, const char* shell = nullptr) {
         const auto inPath = Dir / "in", outPath = Dir / "out", errPath = Dir / "err";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        // On a terminal the program leads a session of its own whose controlling terminal it is, as a
+        // shell starts it: the terminal's Ctrl+C and hang-up reach it, and what it sends its process
+        // group does not reach the test. The first stream opened on it makes it the controlling one.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        int terminalStream = -1;
+        if (onTerminal != NoStream) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
         const auto place = [&](int fd, const std::filesystem::path& path, int flags) {
-            if (onTerminal & (1 << fd)) {
-                posix_spawn_file_actions_adddup2(&actions, terminal->TerminalSide(), fd);
-            } else {
+            if (!(onTerminal & (1 << fd))) {
                 posix_spawn_file_actions_addopen(&actions, fd, path.c_str(), flags, 0600);
+            } else if (terminalStream < 0) {
+                posix_spawn_file_actions_addopen(&actions, fd, terminal->TerminalPath().c_str(), O_RDWR, 0);
+                terminalStream = fd;
+            } else {
+                posix_spawn_file_actions_adddup2(&actions, terminalStream, fd);
             }
         };
         place(0, inPath, O_RDONLY | O_CREAT);
@@ -76,12 +90,14 @@ protected:
 
         std::vector<char*> envp = ArgumentVector(env);
         std::vector<std::string> argStore{KORVANE_CLI};
+        if (shell) argStore = {"/bin/sh", "-c", shell, KORVANE_CLI};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv = ArgumentVector(argStore);
 
         pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, KORVANE_CLI, &actions, nullptr, argv.data(), envp.data());
+        const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
         EXPECT_EQ(spawned, 0);
         if (terminal) terminal->CloseTerminalSide();
         return spawned == 0 ? pid : -1;
@@ -114,6 +130,12 @@ protected:
                 std::optional<std::string> locale = "C.UTF-8") {
         std::ofstream(Dir / "in", std::ios::binary) << input;
         return Finish(Start(args, Environment(locale)));
+    }
+
+    // Runs a shell script around korvane-cli with the given standard input.
+    Outcome RunShell(const char* script, const std::string& input) {
+        std::ofstream(Dir / "in", std::ios::binary) << input;
+        return Finish(Start({}, Environment(), nullptr, NoStream, script));
     }
 
     static std::string ReadFile(const std::filesystem::path& path) {
@@ -279,11 +301,60 @@ TEST_F(KorvaneCli, CommaLocaleUsesACommaButJsonNumbersDoNot) {
               std::string::npos);
 }
 
+TEST_F(KorvaneCli, MessagesFollowTheirValuesWhenBothStreamsAreOneFileOrPipe) {
+    const std::string input = "1/0\n2\n3/0\n";
+    const std::string inOrder = "0\nkorvane-cli: line 1: ０で除算しました\n2\n0\nkorvane-cli: line 3: ０で除算しました\n";
+    for (const char* script : {"exec \"$0\" 2>&1", "\"$0\" 2>&1 | cat", "exec \"$0\" --cache 5 -e 1/0 -e 2 -e 3/0 2>&1"}) {
+        const Outcome run = RunShell(script, input);
+        EXPECT_EQ(run.Out, inOrder) << script;
+        EXPECT_EQ(run.Err, "") << script;
+    }
+    const Outcome apart = Run({}, input);  // two files: each has its own
+    EXPECT_EQ(apart.Out, "0\n2\n0\n");
+    EXPECT_EQ(apart.Err, "korvane-cli: line 1: ０で除算しました\nkorvane-cli: line 3: ０で除算しました\n");
+}
+
+// Address-space limits do not work under AddressSanitizer, which reserves terabytes at its start.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+TEST_F(KorvaneCli, ALineTooLargeForTheMemoryFailsAloneAndTheNextLineRuns) {
+    if (AddressSanitizer) GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
+    std::string big = "x=7\n";
+    big.reserve(100'000'010);
+    while (big.size() < 100'000'000) big += "1+";
+    big += "1\nx*2\n";
+    for (const char* options : {"", "--json"}) {
+        const std::string script = std::string("ulimit -v 150000 && exec \"$0\" ") + options;
+        const Outcome run = RunShell(script.c_str(), big);
+        EXPECT_EQ(run.Status, 1) << options;
+        if (*options == '\0') {
+            EXPECT_EQ(run.Out, "0\n0\n14\n");
+            EXPECT_EQ(run.Err, "korvane-cli: line 2: メモリが不足したため計算できませんでした\n");
+        } else {
+            EXPECT_NE(run.Out.find("{\"input\": \"\", \"value\": \"0\", \"number\": 0, \"error\": \"メモリが不足したため計算できませんでした\""),
+                      std::string::npos) << run.Out.substr(0, 1000);
+            EXPECT_NE(run.Out.find("{\"input\": \"x*2\", \"value\": \"14\""), std::string::npos) << run.Out.substr(0, 1000);
+        }
+    }
+}
+
 // Keys as a terminal sends them.
 constexpr const char* Enter = "\r";
 constexpr const char* Up = "\x1b[A";
 constexpr const char* CtrlD = "\x04";
 constexpr const char* CtrlR = "\x12";
+constexpr const char* CtrlC = "\x03";
+constexpr const char* Tab = "\t";
 constexpr const char* Prompt = "korvane> ";
 
 class KorvaneCliAtATerminal : public KorvaneCli {
@@ -306,6 +377,23 @@ protected:
         return terminal.WaitFor(Prompt) && terminal.WaitForKeyByKeyReading();
     }
 
+    // Keys to type and what the screen shows after them; a step that ends with Enter waits for the
+    // next prompt too.
+    struct KeyStep {
+        std::string keys;
+        const char* shows;
+    };
+    template <size_t Count>
+    static void TypeSteps(PseudoTerminal& terminal, const KeyStep (&steps)[Count]) {
+        for (const KeyStep& step : steps) {
+            terminal.Type(step.keys);
+            EXPECT_TRUE(terminal.WaitFor(step.shows)) << "after " << step.keys << ":\n" << terminal.Screen();
+            if (step.keys.ends_with(Enter)) {
+                EXPECT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+            }
+        }
+    }
+
     std::vector<std::string> HistoryLines(const std::filesystem::path& file) {
         std::vector<std::string> lines;
         std::istringstream text(ReadFile(file));
@@ -320,10 +408,7 @@ TEST_F(KorvaneCliAtATerminal, EditsLinesAndKeepsTheirHistoryForTheNextRun) {
         PseudoTerminal terminal;
         const pid_t pid = StartTyped(terminal, stateHome.string());
         ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
-        const struct {
-            std::string keys;
-            const char* shows;
-        } steps[] = {
+        const KeyStep steps[] = {
             {std::string("6*7") + Enter, "42\r\n"},
             {std::string("x=3*4") + Enter, "\r\n0\r\n"},
             {std::string("x/5") + Enter, "2.4\r\n"},
@@ -333,13 +418,7 @@ TEST_F(KorvaneCliAtATerminal, EditsLinesAndKeepsTheirHistoryForTheNextRun) {
             {Enter, "42\r\n"},
             {std::string("1/") + Enter, "korvane-cli: line 6: "},  // messages and values as from a pipe
         };
-        for (const auto& step : steps) {
-            terminal.Type(step.keys);
-            EXPECT_TRUE(terminal.WaitFor(step.shows)) << "after " << step.keys << ":\n" << terminal.Screen();
-            if (step.keys.ends_with(Enter)) {
-                EXPECT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
-            }
-        }
+        TypeSteps(terminal, steps);
         terminal.Type(CtrlD);
         const Outcome run = Finish(pid, terminal);
         EXPECT_EQ(run.Status, 1);  // a line left a message
@@ -429,6 +508,121 @@ TEST_F(KorvaneCliAtATerminal, MessagesWriteControlCharactersEscapedOnlyToATermin
     Finish(Start({"--\x1b]0;owned\x07"}, Environment(), &usageTerminal, Err), usageTerminal);
     EXPECT_NE(usageTerminal.Screen().find("unknown option '--\\x1b]0;owned\\x07'"), std::string::npos)
         << usageTerminal.Screen();
+}
+
+TEST_F(KorvaneCliAtATerminal, CtrlCDropsTheLineBeingTypedAndGivesAFreshPrompt) {
+    const auto stateHome = Dir / "state";
+    PseudoTerminal terminal;
+    const pid_t pid = StartTyped(terminal, stateHome.string());
+    ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+    terminal.Type("12+");
+    ASSERT_TRUE(terminal.WaitFor("12+")) << terminal.Screen();
+    terminal.Type(CtrlC);
+    EXPECT_TRUE(terminal.WaitFor(std::string("^C\r\n") + Prompt)) << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitForKeyByKeyReading());
+    terminal.Type(CtrlC);  // on an empty line too
+    EXPECT_TRUE(terminal.WaitFor(std::string("^C\r\n") + Prompt)) << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitForKeyByKeyReading());
+    terminal.Type(std::string("3*4") + Enter);  // not 12+3*4
+    EXPECT_TRUE(terminal.WaitFor("3*4\r\n12\r\n")) << terminal.Screen();
+    ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+    terminal.Type(std::string(Up) + Enter);  // the dropped line is in no history
+    EXPECT_TRUE(terminal.WaitFor("3*4\r\n12\r\n")) << terminal.Screen();
+    ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+    terminal.Type(CtrlD);
+    EXPECT_EQ(Finish(pid, terminal).Status, 0);
+    EXPECT_EQ(HistoryLines(stateHome / "korvane" / "history"), (std::vector<std::string>{"_HiStOrY_V2_", "3*4"}));
+}
+
+TEST_F(KorvaneCliAtATerminal, TabCompletesFunctionsAndTheSessionsVariables) {
+    PseudoTerminal terminal;
+    const pid_t pid = StartTyped(terminal, (Dir / "state").string());
+    ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+    const KeyStep steps[] = {
+        {std::string("sq") + Tab + "(16)" + Enter, "4\r\n"},                     // one match completes
+        {std::string("width_total=6") + Enter, "0\r\n"},
+        {std::string("WID") + Tab + "*7" + Enter, "42\r\n"},                     // and a variable, in any case
+        {std::string("si") + Tab, "\r\nsin sinh\r\n"},                           // several are listed
+        {std::string("(0)") + Enter, "0\r\n"},                                   // after "sin", as far as they agree
+        {std::string("ex") + Tab + "(0)" + Enter, "1\r\n"},
+    };
+    TypeSteps(terminal, steps);
+    terminal.Type(CtrlD);
+    const Outcome run = Finish(pid, terminal);
+    EXPECT_EQ(run.Status, 0) << terminal.Screen();
+    const std::vector<std::string> kept = HistoryLines(Dir / "state" / "korvane" / "history");
+    EXPECT_EQ(kept, (std::vector<std::string>{"_HiStOrY_V2_", "sqr(16)", "width_total=6", "WIDth_total*7", "sin(0)", "exp(0)"}));
+}
+
+TEST_F(KorvaneCliAtATerminal, TwoSessionsAtOnceKeepBothSessionsLines) {
+    const std::string stateHome = (Dir / "state").string();
+    PseudoTerminal first, second;
+    const pid_t firstPid = StartTyped(first, stateHome);
+    const pid_t secondPid = StartTyped(second, stateHome);
+    ASSERT_TRUE(WaitForPrompt(first)) << first.Screen();
+    ASSERT_TRUE(WaitForPrompt(second)) << second.Screen();
+    std::vector<std::string> typed{"_HiStOrY_V2_"};
+    for (int turn = 1; turn <= 50; ++turn) {
+        for (PseudoTerminal* terminal : {&first, &second}) {
+            const std::string line = std::to_string(turn) + (terminal == &first ? "+0" : "*1");
+            terminal->Type(line + Enter);
+            ASSERT_TRUE(terminal->WaitFor("\r\n" + std::to_string(turn) + "\r\n")) << terminal->Screen();
+            ASSERT_TRUE(WaitForPrompt(*terminal)) << terminal->Screen();
+            typed.push_back(line);
+        }
+    }
+    first.Type(CtrlD);
+    second.Type(CtrlD);
+    EXPECT_EQ(Finish(firstPid, first).Status, 0);
+    EXPECT_EQ(Finish(secondPid, second).Status, 0);
+    EXPECT_EQ(HistoryLines(Dir / "state" / "korvane" / "history"), typed);
+}
+
+// A session killed at any moment, while it starts (and brings an overgrown history back to its limit)
+// or just after Enter (as it appends the line), leaves the history as it was, with the line or without.
+TEST_F(KorvaneCliAtATerminal, AKillAtAnyMomentNeverDamagesTheHistory) {
+    const auto history = Dir / "state" / "korvane" / "history";
+    std::vector<std::string> before{"_HiStOrY_V2_"};
+    for (int i = 0; i < 2500; ++i) before.push_back("x=" + std::to_string(i) + "*2");
+    std::string text;
+    for (const std::string& line : before) text += line + '\n';
+    const std::vector<std::string> limited = [&] {
+        std::vector<std::string> lines{before.front()};
+        lines.insert(lines.end(), before.end() - 1000, before.end());
+        return lines;
+    }();
+
+    std::mt19937 random(23);
+    int damaged = 0;
+    const int runs = 200;
+    for (int run = 0; run < runs; ++run) {
+        std::filesystem::create_directories(history.parent_path());
+        std::ofstream(history, std::ios::binary) << text;
+        const bool duringStart = run % 2 == 0;
+        PseudoTerminal terminal;
+        const pid_t pid = StartTyped(terminal, (Dir / "state").string());
+        ASSERT_GT(pid, 0);
+        const std::string line = "y=" + std::to_string(run);
+        if (!duringStart) {
+            ASSERT_TRUE(WaitForPrompt(terminal)) << terminal.Screen();
+            terminal.Type(line + Enter);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (duringStart ? 15000 : 3000)));
+        ::kill(pid, run % 4 < 2 ? SIGKILL : SIGHUP);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+
+        std::vector<std::string> after = HistoryLines(history);
+        const bool typedKept = !after.empty() && after.back() == line;
+        if (typedKept) after.pop_back();
+        const bool whole = after == before || after == limited;
+        if (!whole || (duringStart && typedKept)) {
+            ++damaged;
+            ADD_FAILURE() << "run " << run << ": " << after.size() << " lines, from "
+                          << (after.empty() ? "(none)" : after.front()) << " to " << (after.empty() ? "(none)" : after.back());
+        }
+    }
+    EXPECT_EQ(damaged, 0) << "of " << runs << " runs";
 }
 
 }  // namespace

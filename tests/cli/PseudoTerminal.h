@@ -1,5 +1,5 @@
 #pragma once
-// A pseudo-terminal for a program under test: the program gets the terminal's side as some of its
+// A pseudo-terminal for a program under test: the program opens the terminal's side as some of its
 // standard streams, the test reads what it draws and types keys. Every wait has a deadline.
 
 #include <gtest/gtest.h>
@@ -35,7 +35,11 @@ public:
         if (Master >= 0) ::close(Master);
     }
 
-    int TerminalSide() const { return Slave; }
+    // The terminal side's device, for a program to open as its controlling terminal.
+    std::string TerminalPath() const {
+        const char* name = ::ttyname(Slave);
+        return name ? name : "";
+    }
 
     // Once the program has its copy: from then on the program's end closes the terminal.
     void CloseTerminalSide() {

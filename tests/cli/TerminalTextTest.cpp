@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(AppendEscapingControls, EscapesControlsAndStrayBytesAndKeepsTheRest) {
+TEST(AppendEscapingControls, EscapesControlsReplacesStrayBytesAndKeepsTheRest) {
     const struct {
         std::string text;
         const char* shown;
@@ -18,8 +18,10 @@ TEST(AppendEscapingControls, EscapesControlsAndStrayBytesAndKeepsTheRest) {
         {"\xc2\x80\xc2\x9b\xc2\x9f", "\\u0080\\u009b\\u009f"},        // C1 controls
         {"\xc2\xa0\xc2\xbf~ \\", "\xc2\xa0\xc2\xbf~ \\"},            // the characters around them stay
         {"解析不能な文字「 ｱ 」\U0001D465\uFFFD", "解析不能な文字「 ｱ 」\U0001D465\uFFFD"},
-        {"\x9b" "1\xff\xe3\x80", "\\x9b1\\xff\\xe3\\x80"},            // not UTF-8: each byte shown
-        {"\xc0\x9b", "\\xc0\\x9b"},                                    // an overlong C1 is no character
+        // not UTF-8: each ill-formed part is one replacement character, as in the engine's messages
+        {"\x9b" "1\xff\xe3\x80", "\uFFFD" "1\uFFFD\uFFFD"},
+        {"\xc0\x9b", "\uFFFD\uFFFD"},                                    // an overlong C1 is no character
+        {"\xe2\x82" "A\xf0\x9f\x98", "\uFFFD" "A\uFFFD"},
         {"", ""},
     };
     for (const auto& c : cases) {

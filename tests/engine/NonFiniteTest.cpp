@@ -3,7 +3,9 @@
 // each run checked against the step-by-step evaluator and against the value and message expected.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -167,7 +169,7 @@ TEST(NonFinite, StoredThroughThePublicInterface) {
     EXPECT_EQ(RunChecked(calc, "z").Value, infinity);
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && GTEST_HAS_DEATH_TEST
+#if !defined(__SANITIZE_ADDRESS__) && GTEST_HAS_DEATH_TEST && !defined(_WIN32)
 // Runs a statement of 100 MB within 1 GB of address space, then goes on with small ones.
 bool FailsAloneWhenMemoryRunsOut() {
     std::string sum = "1";
@@ -188,6 +190,8 @@ TEST(AllocationFailure, AStatementTooLargeForMemoryFailsAlone) {
     GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit leaves";
 #elif !GTEST_HAS_DEATH_TEST
     GTEST_SKIP() << "the memory limit needs a process of its own, which this system cannot start";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "Windows has no limit of a process's address space to set";
 #else
     EXPECT_EXIT(std::_Exit(FailsAloneWhenMemoryRunsOut() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 #endif

@@ -1,9 +1,11 @@
 // Replacing a file in one step: what stays after a failure or a kill, and what the new file keeps.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <stdexcept>
 
@@ -26,14 +28,14 @@ TEST_F(FileReplaceTest, AFailedStepLeavesTheOldFileWholeAndNoTemporaryFile) {
     };
     const Fault faults[] = {
         {"write fails after writing half",
-         {[&](int file, std::string_view text) {
+         {[&](OpenedFile file, std::string_view text) {
               WriteAll(file, text.substr(0, text.size() / 2));
               return diskFull;
           },
           RenameOver},
          diskFull.message() + " (writing)"},
         {"write throws",
-         {[](int file, std::string_view text) -> std::error_code {
+         {[](OpenedFile file, std::string_view text) -> std::error_code {
               WriteAll(file, text);
               throw std::runtime_error("disk gone");
           },
@@ -75,28 +77,34 @@ TEST_F(FileReplaceTest, TheNewFileIsWrittenBesideTheTargetUnderItsTemporaryName)
 // config.ini and touches nothing that merely looks like one.
 TEST_F(FileReplaceTest, TheNextSaveRemovesTheLeftoversOfAKilledSaveAndNothingElse) {
     const std::vector<std::string> leftovers{"config.ini.0123456789abcdef.tmp", "config.ini.ffffffffffffffff.tmp"};
-    const std::vector<std::string> others{
-        "config.ini.0123456789ABCDEF.tmp",  "config.ini.0123456789abcde.tmp", "config.ini.0123456789abcdef0.tmp",
-        "config.ini.0123456789abcdef.tmp~", "config.ini.tmp",                 "other.ini.0123456789abcdef.tmp",
-        "config.ini.0123456789abcdeg.tmp",  "config.ini.bak"};
+    std::vector<std::string> others{
+        "config.ini.0123456789abcde.tmp",  "config.ini.0123456789abcdef0.tmp", "config.ini.0123456789abcdef.tmp~",
+        "config.ini.tmp",                  "other.ini.0123456789abcdef.tmp",   "config.ini.0123456789abcdeg.tmp",
+        "config.ini.bak"};
+#ifndef _WIN32
+    others.push_back("config.ini.0123456789ABCDEF.tmp");  // on Windows, where case does not count, a leftover
+#endif
     for (const std::string& name : leftovers) std::ofstream(dir_ / name) << "FontSize1=";
     for (const std::string& name : others) std::ofstream(dir_ / name) << "x";
     const fs::path folderLookingLikeOne = dir_ / "config.ini.aaaaaaaaaaaaaaaa.tmp";
     fs::create_directory(folderLookingLikeOne);
-    const fs::path elsewhere = dir_ / "kept";
-    std::ofstream(elsewhere) << "x";
-    fs::create_symlink(elsewhere, dir_ / "config.ini.bbbbbbbbbbbbbbbb.tmp");
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {"config.ini", "config.ini.aaaaaaaaaaaaaaaa.tmp"});
+    if (CanMakeSymbolicLinks()) {
+        const fs::path elsewhere = dir_ / "kept";
+        std::ofstream(elsewhere) << "x";
+        fs::create_symlink(elsewhere, dir_ / "config.ini.bbbbbbbbbbbbbbbb.tmp");
+        expected.insert(expected.end(), {"config.ini.bbbbbbbbbbbbbbbb.tmp", "kept"});
+    }
 
     ASSERT_EQ(ReplaceFileContent(path_, "new"), "");
-    std::vector<std::string> expected = others;
-    expected.insert(expected.end(), {"config.ini", "config.ini.aaaaaaaaaaaaaaaa.tmp",
-                                     "config.ini.bbbbbbbbbbbbbbbb.tmp", "kept"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FilesInDir(), expected);
     EXPECT_EQ(Read(), "new");
 }
 
 TEST_F(FileReplaceTest, TheLeftoversOfALinkedFileAreClearedBesideTheFileItNames) {
+    if (!CanMakeSymbolicLinks()) GTEST_SKIP() << "this system's library makes no symbolic links";
     const fs::path realFolder = dir_ / "real";
     fs::create_directory(realFolder);
     std::ofstream(realFolder / "settings.ini") << "old";
@@ -108,6 +116,9 @@ TEST_F(FileReplaceTest, TheLeftoversOfALinkedFileAreClearedBesideTheFileItNames)
 }
 
 TEST_F(FileReplaceTest, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits";
+#else
     const mode_t previousMask = ::umask(027);
     const std::string created = ReplaceFileContent(path_, "first");
     ::umask(previousMask);
@@ -120,9 +131,13 @@ TEST_F(FileReplaceTest, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn) {
         ASSERT_EQ(ReplaceFileContent(path_, "again"), "");
         EXPECT_EQ(fs::status(path_).permissions(), kept);
     }
+#endif
 }
 
 TEST_F(FileReplaceTest, AReplacedFileKeepsItsOwnerAndGroup) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX owner and group";
+#else
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
     Write("old");
     ASSERT_EQ(::chown(path_.c_str(), 12345, 23456), 0);
@@ -132,13 +147,18 @@ TEST_F(FileReplaceTest, AReplacedFileKeepsItsOwnerAndGroup) {
     EXPECT_EQ(replaced.st_uid, 12345u);
     EXPECT_EQ(replaced.st_gid, 23456u);
     EXPECT_EQ(Read(), "new");
+#endif
 }
 
 TEST(WriteAll, ReportsAFullDisk) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full";
+#else
     const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (full < 0) GTEST_SKIP() << "no /dev/full";
-    EXPECT_EQ(WriteAll(full, "FontSize1=12\r\n"), std::errc::no_space_on_device);
+    EXPECT_EQ(WriteAll(OpenedFile{full}, "FontSize1=12\r\n"), std::errc::no_space_on_device);
     ::close(full);
+#endif
 }
 
 }  // namespace

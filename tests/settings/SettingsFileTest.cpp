@@ -1,8 +1,10 @@
 // config.ini: reading, writing, the start-up choice and what a failed save says.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -246,6 +248,7 @@ TEST_F(SettingsFileTest, SaveAndLoadKeepEveryText) {
 }
 
 TEST_F(SettingsFileTest, SaveWritesThroughASymbolicLink) {
+    if (!CanMakeSymbolicLinks()) GTEST_SKIP() << "this system's library makes no symbolic links";
     const fs::path real = dir_ / "real.ini";
     std::ofstream(real) << "old";
     fs::create_symlink(real, path_);
@@ -253,6 +256,42 @@ TEST_F(SettingsFileTest, SaveWritesThroughASymbolicLink) {
     EXPECT_TRUE(fs::is_symlink(path_));
     EXPECT_EQ(Read(), CanonicalFile);
     EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"config.ini", "real.ini"}));
+}
+
+// The window saves "config.ini" in the working directory: a bare name, made and then replaced.
+TEST_F(SettingsFileTest, SavesTheBareFileNameInTheWorkingDirectory) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    Settings settings = DefaultSettings();
+    const std::string made = SaveSettings(settings, {1200, 900, 4995, 4995});
+    settings.FontSize1 = std::string("14");
+    const std::string replaced = SaveSettings(settings, {1200, 900, 4995, 4995});
+    const Settings read = StartupSettings();
+    fs::current_path(previous);
+    EXPECT_EQ(made, "");
+    EXPECT_EQ(replaced, "");
+    EXPECT_EQ(TextForm(read.FontSize1), "14");
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"config.ini"});
+}
+
+// A path is UTF-8: a name outside ASCII is that name on the disk (in UTF-16 on Windows), whether the
+// save makes the file or replaces it, and a failure names it as given.
+TEST_F(SettingsFileTest, SavesAndLoadsANameOutsideAscii) {
+    const fs::path name = u8"設定 é.ini";
+    const std::u8string utf8 = (dir_ / name).u8string();
+    const std::string target(utf8.begin(), utf8.end());
+    Settings settings = DefaultSettings();
+    ASSERT_EQ(SaveSettings(settings, {1200, 900, 4995, 4995}, target), "");
+    EXPECT_TRUE(fs::is_regular_file(dir_ / name));
+    settings.FontSize1 = std::string("14");
+    ASSERT_EQ(SaveSettings(settings, {1200, 900, 4995, 4995}, target), "");
+    EXPECT_EQ(TextForm(StartupSettings(target).FontSize1), "14");
+    EXPECT_EQ(FilesInDir().size(), 1u);
+
+    fs::create_directory(dir_ / u8"フォルダ");
+    const std::u8string folder = (dir_ / u8"フォルダ").u8string();
+    const std::string folderTarget(folder.begin(), folder.end());
+    EXPECT_EQ(SaveSettings(settings, {}, folderTarget), "could not save " + folderTarget + ": it is a folder");
 }
 
 // Each failure leaves what was there and says which file and why, in words a user can act on.
@@ -263,6 +302,7 @@ TEST_F(SettingsFileTest, AFailedSaveNamesTheFileAndTheReason) {
         std::function<void()> make;
         std::string reason;
         fs::path target;
+        bool makesALink = false;
     };
     const Case cases[] = {
         {"read-only file",
@@ -273,12 +313,14 @@ TEST_F(SettingsFileTest, AFailedSaveNamesTheFileAndTheReason) {
          "it is read-only", config},
         {"folder", [&] { fs::create_directory(config); }, "it is a folder", config},
         {"dangling link", [&] { fs::create_symlink("gone.ini", config); },
-         "it is a symbolic link to gone.ini, which does not exist", config},
+         "it is a symbolic link to gone.ini, which does not exist", config, true},
         {"link to itself", [&] { fs::create_symlink("config.ini", config); }, std::generic_category().message(ELOOP),
-         config},
+         config, true},
         {"missing folder", [] {}, std::generic_category().message(ENOENT), dir_ / "missing" / "config.ini"},
     };
+    const bool linksWork = CanMakeSymbolicLinks();
     for (const Case& c : cases) {
+        if (c.makesALink && !linksWork) continue;  // this system's library makes no symbolic links
         c.make();
         const std::vector<std::string> before = FilesInDir();
         const std::string old = Read();
@@ -295,6 +337,9 @@ TEST_F(SettingsFileTest, AFailedSaveNamesTheFileAndTheReason) {
 
 // A folder where even root cannot create a file, and for anyone else one without write permission.
 TEST_F(SettingsFileTest, SaveInAFolderThatTakesNoNewFileSaysSo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute does not keep new files out on Windows";
+#else
     std::vector<fs::path> folders{"/sys"};
     if (::geteuid() != 0) {
         fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
@@ -307,8 +352,10 @@ TEST_F(SettingsFileTest, SaveInAFolderThatTakesNoNewFileSaysSo) {
         EXPECT_NE(failure.find("creating a new file in " + folder.string()), std::string::npos) << failure;
         EXPECT_FALSE(fs::exists(target));
     }
+#endif
 }
 
+#ifndef _WIN32
 // Saves with files limited to 16 bytes, which makes the kernel refuse the write part way, as a full
 // disk does (and as it does for root too), and shows the result on standard error.
 [[noreturn]] void SaveWithTinyFiles(const std::string& path) {
@@ -324,14 +371,19 @@ TEST_F(SettingsFileTest, SaveInAFolderThatTakesNoNewFileSaysSo) {
     std::fputs(failure.c_str(), stderr);
     std::exit(0);
 }
+#endif
 
 TEST_F(SettingsFileTest, ADiskThatFillsDuringTheWriteKeepsTheOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to make a write fail part way";
+#else
     const std::string old = "FontSize1=12\r\nFontSize2=13\r\n";
     Write(old);
     EXPECT_EXIT(SaveWithTinyFiles(path_), testing::ExitedWithCode(0),
                 "could not save .*config.ini: File too large \\(writing\\)");
     EXPECT_EQ(Read(), old);
     EXPECT_EQ(FilesInDir(), std::vector<std::string>{"config.ini"});
+#endif
 }
 
 }  // namespace

@@ -25,6 +25,14 @@ protected:
                                      error);
         std::filesystem::remove_all(dir_, error);
     }
+    // Whether this system's library makes symbolic links (MinGW's does not).
+    bool CanMakeSymbolicLinks() const {
+        const std::filesystem::path probe = dir_ / "link-probe";
+        std::error_code error, ignored;
+        std::filesystem::create_symlink("nowhere", probe, error);
+        std::filesystem::remove(probe, ignored);
+        return !error;
+    }
     void Write(const std::string& text) const { std::ofstream(path_, std::ios::binary) << text; }
     // The content of config.ini, "" when it is no ordinary file.
     std::string Read() const {
