@@ -21,8 +21,10 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # Without a pkg-config of its own for Windows, the Linux one would offer this machine's libraries.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/${mingw_prefix}/lib/pkgconfig)
 
-# The tests (and the build's listing of them) run through Wine, in a Wine folder of this build's own and
-# without Wine's debugging chatter, unless the caller names another runner.
+# The tests run through Wine, in a Wine folder of this build's own and without Wine's debugging chatter,
+# unless the caller names another runner. GoogleTest's lists of tests are read when the tests run, so the
+# build itself needs no Wine (make the Wine folder before the first test run: a listing that has to wait for
+# it takes longer than GoogleTest allows one).
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(KORVANE_WINE wine)
   if(KORVANE_WINE)
@@ -30,3 +32,4 @@ if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
         ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all ${KORVANE_WINE})
   endif()
 endif()
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -118,8 +118,14 @@ std::string ReplaceFileContent(const fs::path& target, std::string_view text, co
         if (const std::error_code closeError = CloseFile(file); closeError && failure.empty())
             failure = Failure(closeError, "closing");
         if (failure.empty()) {
-            if (const std::error_code renameError = steps.rename(temporary, destination))
+            if (const std::error_code renameError = steps.rename(temporary, destination)) {
                 failure = Failure(renameError, "renaming the new file over the old one");
+                // Windows' replacement can give up after removing the old file: the new one is then all
+                // that is left of the settings, and it stays where the message says.
+                std::error_code ignored;
+                if (old.Type != ExistingFile::Kind::Missing && !fs::exists(fs::symlink_status(destination, ignored)))
+                    return failed + failure + "; the old file is gone and the new one is " + TextOfPath(temporary);
+            }
         }
         if (!failure.empty()) {
             removeTemporary();

@@ -75,9 +75,9 @@ Settings StartupSettings(const std::string& path = SettingsFileName);
 bool LoadSettings(Settings& settings, const std::string& path = SettingsFileName);
 
 // Replaces the file in one step (a temporary file beside it, renamed over it), keeping its mode, owner
-// and group. Returns "" when saved; otherwise, with the old file whole, one line naming the file and the
-// reason (a read-only file or folder, a full disk, a folder or a link to nothing by that name), for the
-// caller to show. Never throws.
+// and group. Returns "" when saved; otherwise, with the old file whole (or, where a failed rename took it,
+// the new one kept), one line naming the file and the reason (a read-only file or folder, a full disk, a
+// folder or a link to nothing by that name), for the caller to show. Never throws.
 std::string SaveSettings(const Settings& settings, const WindowGeometry& window,
                          const std::string& path = SettingsFileName);
 

@@ -98,8 +98,8 @@ std::error_code CloseFile(OpenedFile file) {
 }
 
 // ReplaceFileW keeps the replaced file's security, but it needs a file to replace. Where there is none,
-// or it gave up after removing the old file or before renaming the new one (both names still apply then),
-// MoveFileExW does the same in one step, written through to the disk before it returns.
+// or it gave up with the new file still under its temporary name (having removed the old one or not),
+// MoveFileExW puts it in place in one step, written through to the disk before it returns.
 // Wine's ReplaceFileW refuses a bare name such as "config.ini" (ERROR_DIRECTORY), so both go as full paths.
 std::error_code RenameOver(const fs::path& fromAsGiven, const fs::path& toAsGiven) {
     std::error_code pathError;

@@ -58,6 +58,25 @@ TEST_F(FileReplaceTest, AFailedStepLeavesTheOldFileWholeAndNoTemporaryFile) {
     }
 }
 
+// A rename that fails after the old file went (Windows' ReplaceFileW can) must not take the new one too.
+TEST_F(FileReplaceTest, ARenameThatLosesTheOldFileKeepsTheNewOne) {
+    Write("old");
+    fs::path temporary;
+    FileReplaceSteps steps;
+    steps.rename = [&](const fs::path& from, const fs::path& to) {
+        temporary = from;
+        fs::remove(to);
+        return std::make_error_code(std::errc::io_error);
+    };
+    const std::string failure = ReplaceFileContent(path_, "new", steps);
+    EXPECT_EQ(failure,
+              "could not save " + path_ + ": " + std::make_error_code(std::errc::io_error).message() +
+                  " (renaming the new file over the old one); the old file is gone and the new one is " +
+                  temporary.string());
+    std::ifstream kept(temporary, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "new");
+}
+
 TEST_F(FileReplaceTest, TheNewFileIsWrittenBesideTheTargetUnderItsTemporaryName) {
     Write("old");
     fs::path written;
