@@ -144,7 +144,8 @@ TEST_F(AccessibilityTest, TheCalculatorsControlsHaveRolesNamesAndDescriptions) {
     };
     for (const Expected& e : {
              Expected{"Text1", QAccessible::EditableText, "数式画面", "1 行に 1 つの式を書き、Enter で計算します"},
-             Expected{"Image1", QAccessible::Separator, "分割バー", "ドラッグすると変数画面の高さが変わります"},
+             Expected{"Image1", QAccessible::Separator, "分割バー",
+                      "ドラッグするか上下の矢印キー、Page Up、Page Down、Home、End で変数画面の高さが変わります"},
              Expected{"List1", QAccessible::List, "変数画面",
                       "変数とその値。Menu キーか Shift+F10 でコピーのメニューを開きます"},
              Expected{"StatusBar1", QAccessible::StatusBar, "ステータスバー", ""},
@@ -234,9 +235,9 @@ TEST_F(AccessibilityTest, EachEnterAnnouncesTheResultAndTheErrorOnce) {
     EXPECT_EQ(Announcements().size(), 3);
 }
 
-// A reader speaks the text an edit inserts, which for a result line written line by line is a line break:
-// the result is heard once, from the announcement. Unheard, the line is written in one edit, to the same text.
-TEST_F(AccessibilityTest, AResultLineReachesTheReaderInThePiecesItIsWrittenIn) {
+// A reader speaks the text an edit inserted last, which for a result line is its closing line break: the
+// result is heard once, from the announcement. Unheard, the line is written in one edit, to the same text.
+TEST_F(AccessibilityTest, AResultLineReachesTheReaderEndingInALineBreak) {
     Open();
     Type("2*3");
     seenEvents.clear();
@@ -247,10 +248,12 @@ TEST_F(AccessibilityTest, AResultLineReachesTheReaderInThePiecesItIsWrittenIn) {
             changes.emplace_back(seen.position, seen.text);
     }
     const QString lineBreak(QChar::ParagraphSeparator);
-    const std::vector<std::pair<int, QString>> pieces = {
-        {3, lineBreak + QStringLiteral("\u3000-> 6")}, {8, "6" + lineBreak}, {9, lineBreak + lineBreak}};
+    const std::vector<std::pair<int, QString>> pieces = {{3, lineBreak + QStringLiteral("\u3000-> 6") + lineBreak},
+                                                         {9, lineBreak + lineBreak}};
     EXPECT_EQ(changes, pieces);
     const QString heard = Console()->toPlainText();
+    Console()->undo();  // the result and the key's line break are one step
+    EXPECT_EQ(Console()->toPlainText(), QStringLiteral("2*3"));
 
     SetReaderListening(false);
     window.reset();
@@ -306,6 +309,38 @@ TEST_F(AccessibilityTest, TheListsPopUpOpensFromTheKeyboardOnTheSelectedRow) {
 
     QTest::keyClick(list, Qt::Key_F10);  // F10 alone is no pop-up key
     EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(AccessibilityTest, TheBarTakesTheFocusAfterTheListAndSaysWhereItIs) {
+    ProgramSettings = DefaultSettings();
+    Open();
+    Child<QAction>("viewHensu")->trigger();
+    QWidget* list = Child("List1");
+    QWidget* bar = Child("Image1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_TRUE(bar->hasFocus());
+    QAccessibleInterface* iface = Iface(bar);
+    EXPECT_EQ(iface->role(), QAccessible::Separator);
+    EXPECT_TRUE(iface->state().focusable);
+    EXPECT_TRUE(iface->state().focused);
+    QAccessibleValueInterface* place = iface->valueInterface();
+    ASSERT_NE(place, nullptr);
+    const int before = place->currentValue().toInt();
+    EXPECT_LT(place->minimumValue().toInt(), before);
+    EXPECT_LT(before, place->maximumValue().toInt());
+
+    seenEvents.clear();
+    QTest::keyClick(bar, Qt::Key_PageUp);
+    EXPECT_LT(place->currentValue().toInt(), before);
+    const bool told = std::any_of(seenEvents.begin(), seenEvents.end(), [&](const SeenEvent& seen) {
+        return seen.type == QAccessible::ValueChanged && seen.object == bar;
+    });
+    EXPECT_TRUE(told);
+    QTest::keyClick(bar, Qt::Key_End);
+    EXPECT_EQ(place->currentValue(), place->maximumValue());
+    QTest::keyClick(bar, Qt::Key_Home);
+    EXPECT_EQ(place->currentValue(), place->minimumValue());
 }
 
 class DialogAccessibilityTest : public AccessibilityTest {

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "SplitterBar.h"
+
 namespace {
 
 constexpr char RoleProperty[] = "korvaneAccessibleRole";
@@ -109,6 +111,28 @@ private:
     QMenu* menu() const { return static_cast<QMenu*>(widget()); }
 };
 
+// A separator that the keyboard moves, with its place as its value.
+class SplitterAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SplitterAccessible(SplitterBar* bar) : QAccessibleWidget(bar, QAccessible::Separator) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return place().Value; }
+    void setCurrentValue(const QVariant&) override {}  // moved by its keys, as the mouse moves it
+    QVariant maximumValue() const override { return place().Maximum; }
+    QVariant minimumValue() const override { return place().Minimum; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    SplitterBar::Position place() const {
+        const auto* bar = static_cast<const SplitterBar*>(widget());
+        return bar->position ? bar->position() : SplitterBar::Position{};
+    }
+};
+
 bool HoldsCheckableItem(const QMenu* menu) {
     const QList<QAction*> actions = menu->actions();
     return std::any_of(actions.begin(), actions.end(), [](const QAction* action) { return action->isCheckable(); });
@@ -129,6 +153,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* menu = qobject_cast<QMenu*>(object)) return HoldsCheckableItem(menu) ? new MenuAccessible(menu) : nullptr;
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
+    if (auto* bar = qobject_cast<SplitterBar*>(widget)) return new SplitterAccessible(bar);
     if (auto* label = qobject_cast<QLabel*>(widget); label && label->property(EmptyNameProperty).isValid())
         return new StatusFieldAccessible(label);
     const QVariant role = widget->property(RoleProperty);

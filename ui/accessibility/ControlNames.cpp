@@ -49,9 +49,8 @@ void NameCalculatorControls(QMainWindow* window) {
     Name(console, QStringLiteral("数式画面"), QStringLiteral("1 行に 1 つの式を書き、Enter で計算します"));
     NameScrollParts(console, QStringLiteral("数式画面"));
 
-    QWidget* bar = Named(window, "Image1");
-    SetAccessibleRole(bar, QAccessible::Separator);
-    Name(bar, QStringLiteral("分割バー"), QStringLiteral("ドラッグすると変数画面の高さが変わります"));
+    Name(Named(window, "Image1"), QStringLiteral("分割バー"),
+         QStringLiteral("ドラッグするか上下の矢印キー、Page Up、Page Down、Home、End で変数画面の高さが変わります"));
 
     Name(Named(window, "List1"), QStringLiteral("変数画面"),
          QStringLiteral("変数とその値。Menu キーか Shift+F10 でコピーのメニューを開きます"));
