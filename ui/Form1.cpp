@@ -51,6 +51,8 @@ namespace {
 
 constexpr double StatusBarHeight = 375;
 
+const QEvent::Type RowFocusEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
 float Twips(int pixels, const QWidget* widget) { return static_cast<float>(PixelsToTwips(pixels, widget)); }
 
 // Converted by edges, so that the bar and the list meet without a gap or an overlap.
@@ -248,6 +250,13 @@ void Form1::BuildMenus() {
     QMenu* help = addMenu("ヘルプ(&H)", "help");
     addCommand(help, "バージョン情報(&V)", "version", &Form1::ShowVersion);
 
+    // F10 opens the first menu, as on the desktops Korvane runs on; Alt alone does where the style says so.
+    auto* openMenus = new QAction(this);
+    openMenus->setObjectName(QStringLiteral("openMenus"));
+    openMenus->setShortcut(Qt::Key_F10);
+    connect(openMenus, &QAction::triggered, this, [this, menu] { menuBar()->setActiveAction(menu->menuAction()); });
+    addAction(openMenus);
+
     // Never in the menu bar: the variable list's pop-up.
     mnEdit = new QMenu(QStringLiteral("編集"), this);
     mnEdit->setObjectName(QStringLiteral("mnEdit"));
@@ -364,6 +373,7 @@ void Form1::ClearCommand() {
     Engine.Class_Initialize();
     ListView();
     ErrorField->ShowMessage(QString());  // the message belonged to variables that are gone
+    Announcer->Confirm(QStringLiteral("クリアしました"));
 }
 
 // Through a cursor, so that undo brings the text back, and with it whatever alsoUndone brings back.
@@ -391,6 +401,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress)
             ShowListPopup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(), false);
         return true;  // the pop-up acts on the row already selected
+    }
+    if (watched == List1 && event->type() == QEvent::FocusIn) SelectRowOnEntry(static_cast<QFocusEvent*>(event));
+    if (watched == List1 && event->type() == RowFocusEvent) {
+        TellFocusedRow();
+        return true;
     }
     if (watched == List1 && IsPopupKey(event)) {
         ShowListPopup(SelectedRowCorner(), true);
@@ -522,6 +537,28 @@ void Form1::ShowOutcome(const std::string& status) {
     Announcer->Announce(StatusText->text(), message);
 }
 
+// Entered from the keyboard, the list selects its current row (its first after a refill), as the arrow keys
+// would, so that a screen reader says where the user is; the empty last row is a row like the others.
+void Form1::SelectRowOnEntry(const QFocusEvent* focus) {
+    if (focus->reason() != Qt::MouseFocusReason && !List1->selectionModel()->hasSelection()) {
+        const QModelIndex current = List1->currentIndex();
+        const QModelIndex row = current.isValid() ? current : ListRows->index(0);
+        if (row.isValid()) List1->setCurrentIndex(row);
+    }
+    // Readers are told of the list's own focus after this event, which would bury the row told during it.
+    if (QAccessible::isActive()) QCoreApplication::postEvent(List1, new QEvent(RowFocusEvent));
+}
+
+void Form1::TellFocusedRow() {
+    if (!List1->hasFocus()) return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List1);
+    QAccessibleInterface* row = list ? list->focusChild() : nullptr;
+    if (!row) return;
+    QAccessibleEvent event(List1, QAccessible::Focus);
+    event.setChild(list->indexOfChild(row));
+    QAccessible::updateAccessibility(&event);
+}
+
 QString Form1::SelectedRowText() const {
     const QModelIndexList selected = List1->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? QString() : selected.first().data().toString();
@@ -547,7 +584,9 @@ QPoint Form1::SelectedRowCorner() const {
 
 void Form1::CopySelectedName() {
     const QString row = SelectedRowText();
-    QGuiApplication::clipboard()->setText(row.left(row.indexOf(u'=')));
+    const QString name = row.left(row.indexOf(u'='));
+    QGuiApplication::clipboard()->setText(name);
+    Announcer->Confirm(u'「' + name.trimmed() + QStringLiteral("」をコピーしました"));
 }
 
 void Form1::ToggleVariablePanel() {

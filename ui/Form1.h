@@ -21,6 +21,7 @@ class Form3;
 class QAbstractUndoItem;
 class ResultAnnouncer;
 class QAction;
+class QFocusEvent;
 class QKeyEvent;
 class QLabel;
 class QListView;
@@ -67,6 +68,8 @@ private:
 
     void EmptyConsole(QAbstractUndoItem* alsoUndone = nullptr);
     void ShowSelectedRow();
+    void SelectRowOnEntry(const QFocusEvent* focus);
+    void TellFocusedRow();
     void ShowListPopup(const QPoint& at, bool fromKeyboard);
     QPoint SelectedRowCorner() const;
     void CopySelectedName();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -232,7 +233,83 @@ TEST_F(AccessibilityTest, EachEnterAnnouncesTheResultAndTheErrorOnce) {
     QTest::keyClick(Console(), Qt::Key_Escape);
     Type("cls");
     Enter();  // clears, and evaluates nothing
-    EXPECT_EQ(Announcements().size(), 3);
+    EXPECT_EQ(Announcements(), QStringList({divided, divided, "2*3 = 6", "クリアしました"}));
+}
+
+// The copy and the clear command show nothing a reader would hear of: they are confirmed to the ear alone.
+TEST_F(AccessibilityTest, CopyAndClearAreConfirmedToTheEarAndShowNothingMore) {
+    ProgramSettings = DefaultSettings();
+    Open();
+    Child<QAction>("viewHensu")->trigger();
+    Type("x=12");
+    Enter();
+    auto* list = Child<QListView>("List1");
+    list->setCurrentIndex(list->model()->index(2, 0));
+    const QString status = Child<QLabel>("StatusText")->text();
+    const QString text = Console()->toPlainText();
+    seenEvents.clear();
+    Child<QAction>("mnCopy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("x "));
+    EXPECT_EQ(Announcements(), QStringList({"「x」をコピーしました"}));
+    EXPECT_EQ(Child<QLabel>("StatusText")->text(), status);
+    EXPECT_EQ(Console()->toPlainText(), text);
+
+    Child<QAction>("clear")->trigger();
+    EXPECT_EQ(Announcements(), QStringList({"「x」をコピーしました", "クリアしました"}));
+    EXPECT_EQ(Console()->toPlainText(), QString());
+}
+
+// Entered from the keyboard, the list selects its current row and a reader is told which row has the focus.
+TEST_F(AccessibilityTest, EnteringTheListSelectsAndReadsItsCurrentRow) {
+    ProgramSettings = DefaultSettings();
+    Open();
+    Child<QAction>("viewHensu")->trigger();
+    Type("x=12");
+    Enter();  // the refill leaves no row selected and none current
+    auto* list = Child<QListView>("List1");
+    QAccessibleInterface* rows = Iface(list);
+    const auto focusedRow = [&]() -> QString {
+        for (auto seen = seenEvents.rbegin(); seen != seenEvents.rend(); ++seen) {
+            if (seen->type == QAccessible::Focus && seen->object == list) return seen->text;
+        }
+        return QStringLiteral("(no focus event for a row)");
+    };
+    struct Entry {
+        int currentBefore;  // -1: none
+        const char* heard;
+    };
+    for (const Entry& e : {Entry{-1, "pi = 3.1415926535"}, Entry{2, "x = 12"}, Entry{3, "空の行"}}) {
+        SCOPED_TRACE(e.heard);
+        Console()->setFocus();
+        if (e.currentBefore >= 0)
+            list->selectionModel()->setCurrentIndex(list->model()->index(e.currentBefore, 0), QItemSelectionModel::NoUpdate);
+        seenEvents.clear();
+        list->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const int row = e.currentBefore < 0 ? 0 : e.currentBefore;
+        EXPECT_EQ(list->selectionModel()->selectedRows(), QModelIndexList({list->model()->index(row, 0)}));
+        EXPECT_EQ(Child<QLabel>("StatusText")->text(), list->model()->index(row, 0).data().toString());
+        QAccessibleInterface* item = rows->focusChild();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(e.heard));
+        EXPECT_TRUE(item->state().selected);
+        EXPECT_EQ(focusedRow(), QString::fromUtf8(e.heard));
+        list->clearSelection();
+    }
+
+    list->clearFocus();
+    list->setFocus(Qt::MouseFocusReason);  // a click selects what it clicks
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+}
+
+TEST_F(AccessibilityTest, F10OpensTheFirstMenu) {
+    Open();
+    QTest::keyClick(Console(), Qt::Key_F10);
+    QMenu* first = Child<QMenu>("menu");
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(window->menuBar()->activeAction(), first->menuAction());
+    first->hide();
+    EXPECT_EQ(Console()->toPlainText(), QString());
 }
 
 // A reader speaks the text an edit inserted last, which for a result line is its closing line break: the
