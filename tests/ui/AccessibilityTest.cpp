@@ -465,6 +465,7 @@ TEST_F(DialogAccessibilityTest, TheOptionsControlsAreToldApartAndTheSwatchesSayT
     const QWidget* spinner = Find("UpDown2");
     EXPECT_EQ(NameOf(spinner->findChild<QWidget*>("Up")), QStringLiteral("変数画面の文字サイズを 1 増やす"));
     EXPECT_EQ(NameOf(spinner->findChild<QWidget*>("Down")), QStringLiteral("変数画面の文字サイズを 1 減らす"));
+    EXPECT_EQ(DescriptionOf(Find("Picture1")), QStringLiteral("クリックするか Space か Enter で色を選べます"));
     EXPECT_EQ(NamelessNodes(dialog), QStringList());
 
     // A picked colour is read at once, and readers are told the name changed.
@@ -476,6 +477,56 @@ TEST_F(DialogAccessibilityTest, TheOptionsControlsAreToldApartAndTheSwatchesSayT
         return seen.type == QAccessible::NameChanged && seen.object == Find("Picture4");
     });
     EXPECT_TRUE(told);
+}
+
+// Each swatch comes after its button in the tab order, and Space or Enter on it opens the picker as a click
+// does; Enter is the swatch's then, not the default button's.
+TEST_F(DialogAccessibilityTest, TheSwatchesAreButtonsToTheKeyboard) {
+    auto* options = new Form2();
+    dialog = options;
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    Find("Command3")->setFocus();
+    QStringList order;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"Picture1", "Command4", "Picture2", "Text1", "Command5", "Picture3", "Command6",
+                                  "Picture4", "Text2"}));
+
+    QStringList asked;  // the colour each opening started from
+    options->pickColour = [&](const QColor& initial) {
+        asked << initial.name();
+        return QColor(0x12, 0x34, 0x56);
+    };
+    struct Press {
+        const char* swatch;
+        Qt::Key key;
+        const char* startedFrom;
+    };
+    for (const Press& p : {Press{"Picture1", Qt::Key_Space, "#ff0000"}, Press{"Picture3", Qt::Key_Return, "#ffffff"},
+                           Press{"Picture4", Qt::Key_Enter, "#000000"}}) {
+        SCOPED_TRACE(p.swatch);
+        QWidget* swatch = Find(p.swatch);
+        swatch->setFocus();
+        EXPECT_TRUE(Iface(swatch)->state().focusable);
+        EXPECT_TRUE(Iface(swatch)->state().focused);
+        asked.clear();
+        QTest::keyClick(swatch, p.key);
+        EXPECT_EQ(asked, QStringList({p.startedFrom}));
+        EXPECT_TRUE(NameOf(swatch).endsWith(QStringLiteral("：赤 18、緑 52、青 86")));
+        EXPECT_TRUE(dialog->isVisible());  // nothing applied
+    }
+    EXPECT_EQ(AsColour(ProgramSettings.WindowColor2), 0xFFFFFF);
+
+    // A reader's press is a click too.
+    asked.clear();
+    QAccessibleActionInterface* press = Iface(Find("Picture2"))->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(asked, QStringList({"#000000"}));
 }
 
 TEST_F(DialogAccessibilityTest, TheAboutBoxCarriesItsTextsAndNamesItsIcon) {

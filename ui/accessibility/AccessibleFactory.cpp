@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ColourSwatch.h"
 #include "SplitterBar.h"
 
 namespace {
@@ -133,6 +134,21 @@ private:
     }
 };
 
+// A colour swatch, which the keyboard and a reader's command press as a button.
+class SwatchAccessible : public QAccessibleWidget {
+public:
+    explicit SwatchAccessible(ColourSwatch* swatch) : QAccessibleWidget(swatch, QAccessible::ColorChooser) {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            static_cast<ColourSwatch*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
 bool HoldsCheckableItem(const QMenu* menu) {
     const QList<QAction*> actions = menu->actions();
     return std::any_of(actions.begin(), actions.end(), [](const QAction* action) { return action->isCheckable(); });
@@ -154,6 +170,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
     if (auto* bar = qobject_cast<SplitterBar*>(widget)) return new SplitterAccessible(bar);
+    if (auto* swatch = qobject_cast<ColourSwatch*>(widget)) return new SwatchAccessible(swatch);
     if (auto* label = qobject_cast<QLabel*>(widget); label && label->property(EmptyNameProperty).isValid())
         return new StatusFieldAccessible(label);
     const QVariant role = widget->property(RoleProperty);
