@@ -144,8 +144,9 @@ TEST_F(AccessibilityTest, TheCalculatorsControlsHaveRolesNamesAndDescriptions) {
         const char* description;
     };
     for (const Expected& e : {
-             Expected{"Text1", QAccessible::EditableText, "数式画面", "1 行に 1 つの式を書き、Enter で計算します"},
-             Expected{"Image1", QAccessible::Separator, "分割バー",
+             Expected{"Text1", QAccessible::EditableText, "数式画面",
+                      "1 行に 1 つの式を書き、Enter で計算します。Ctrl+Tab で次へ移ります"},
+             Expected{"Image1", QAccessible::Splitter, "分割バー",
                       "ドラッグするか上下の矢印キー、Page Up、Page Down、Home、End で変数画面の高さが変わります"},
              Expected{"List1", QAccessible::List, "変数画面",
                       "変数とその値。Menu キーか Shift+F10 でコピーのメニューを開きます"},
@@ -394,11 +395,17 @@ TEST_F(AccessibilityTest, TheBarTakesTheFocusAfterTheListAndSaysWhereItIs) {
     Child<QAction>("viewHensu")->trigger();
     QWidget* list = Child("List1");
     QWidget* bar = Child("Image1");
-    list->setFocus();
+    Console()->setFocus();
+    QTest::keyClick(Console(), Qt::Key_Tab, Qt::ControlModifier);  // Tab alone is typed into the console
+    EXPECT_TRUE(list->hasFocus());
     QTest::keyClick(list, Qt::Key_Tab);
     ASSERT_TRUE(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(Console()->toPlainText(), QString());
     QAccessibleInterface* iface = Iface(bar);
-    EXPECT_EQ(iface->role(), QAccessible::Separator);
+    EXPECT_EQ(iface->role(), QAccessible::Splitter);
     EXPECT_TRUE(iface->state().focusable);
     EXPECT_TRUE(iface->state().focused);
     QAccessibleValueInterface* place = iface->valueInterface();
@@ -450,12 +457,12 @@ TEST_F(DialogAccessibilityTest, TheOptionsControlsAreToldApartAndTheSwatchesSayT
         const char* name;
     };
     for (const Expected& e : {
-             Expected{"Picture1", QAccessible::ColorChooser, "数式画面の画面色：赤 255、緑 0、青 0"},
-             Expected{"Picture2", QAccessible::ColorChooser, "数式画面の文字色：赤 0、緑 0、青 0"},
-             Expected{"Picture3", QAccessible::ColorChooser, "変数画面の画面色：赤 255、緑 255、青 255"},
-             Expected{"Picture4", QAccessible::ColorChooser, "変数画面の文字色：赤 0、緑 0、青 0"},
-             Expected{"Text1", QAccessible::EditableText, "数式画面の文字サイズ"},
-             Expected{"Text2", QAccessible::EditableText, "変数画面の文字サイズ"},
+             Expected{"Picture1", QAccessible::Button, "数式画面の画面色：赤 255、緑 0、青 0"},
+             Expected{"Picture2", QAccessible::Button, "数式画面の文字色：赤 0、緑 0、青 0"},
+             Expected{"Picture3", QAccessible::Button, "変数画面の画面色：赤 255、緑 255、青 255"},
+             Expected{"Picture4", QAccessible::Button, "変数画面の文字色：赤 0、緑 0、青 0"},
+             Expected{"Text1", QAccessible::SpinBox, "数式画面の文字サイズ"},
+             Expected{"Text2", QAccessible::SpinBox, "変数画面の文字サイズ"},
          }) {
         SCOPED_TRACE(e.object);
         QAccessibleInterface* iface = Iface(Find(e.object));
@@ -527,6 +534,45 @@ TEST_F(DialogAccessibilityTest, TheSwatchesAreButtonsToTheKeyboard) {
     ASSERT_NE(press, nullptr);
     press->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(asked, QStringList({"#000000"}));
+}
+
+// Up, Down and typing change the number a reader is told of; the text stays the box's own.
+TEST_F(DialogAccessibilityTest, TheSizeBoxesTellTheirNumberAsItChanges) {
+    ProgramSettings.FontSize1 = std::string("12");
+    dialog = new Form2();
+    dialog->show();
+    QWidget* box = Find("Text1");
+    QAccessibleInterface* iface = Iface(box);
+    ASSERT_NE(iface->valueInterface(), nullptr);
+    ASSERT_NE(iface->textInterface(), nullptr);
+    EXPECT_EQ(iface->valueInterface()->currentValue().toDouble(), 12);
+    EXPECT_EQ(iface->valueInterface()->minimumValue().toInt(), 1);
+    EXPECT_EQ(iface->valueInterface()->maximumValue().toInt(), 100);
+    const auto toldValues = [&] {
+        QStringList told;
+        for (const SeenEvent& seen : seenEvents) {
+            if (seen.type == QAccessible::ValueChanged && seen.object == box)
+                told << iface->valueInterface()->currentValue().toString();
+        }
+        return told;
+    };
+    box->setFocus();
+    seenEvents.clear();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(toldValues(), QStringList({"13"}));
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(iface->valueInterface()->currentValue().toDouble(), 11);
+    EXPECT_EQ(toldValues().size(), 3);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_7);
+    EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), QStringLiteral("17"));
+    EXPECT_EQ(iface->valueInterface()->currentValue().toDouble(), 17);
+    EXPECT_EQ(toldValues().size(), 5);
+    seenEvents.clear();
+    QTest::keyClick(box, Qt::Key_Period);  // refused: no change, nothing told
+    EXPECT_EQ(toldValues(), QStringList());
 }
 
 TEST_F(DialogAccessibilityTest, TheAboutBoxCarriesItsTextsAndNamesItsIcon) {

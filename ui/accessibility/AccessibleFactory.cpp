@@ -115,7 +115,7 @@ private:
 // A separator that the keyboard moves, with its place as its value.
 class SplitterAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit SplitterAccessible(SplitterBar* bar) : QAccessibleWidget(bar, QAccessible::Separator) {}
+    explicit SplitterAccessible(SplitterBar* bar) : QAccessibleWidget(bar, QAccessible::Splitter) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
@@ -137,7 +137,7 @@ private:
 // A colour swatch, which the keyboard and a reader's command press as a button.
 class SwatchAccessible : public QAccessibleWidget {
 public:
-    explicit SwatchAccessible(ColourSwatch* swatch) : QAccessibleWidget(swatch, QAccessible::ColorChooser) {
+    explicit SwatchAccessible(ColourSwatch* swatch) : QAccessibleWidget(swatch, QAccessible::Button) {
         addControllingSignal(QStringLiteral("clicked()"));
     }
     QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
