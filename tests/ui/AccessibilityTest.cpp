@@ -329,17 +329,56 @@ TEST_F(AccessibilityTest, AResultLineReachesTheReaderEndingInALineBreak) {
     const std::vector<std::pair<int, QString>> pieces = {{3, lineBreak + QStringLiteral("\u3000-> 6") + lineBreak},
                                                          {9, lineBreak + lineBreak}};
     EXPECT_EQ(changes, pieces);
-    const QString heard = Console()->toPlainText();
-    Console()->undo();  // the result and the key's line break are one step
-    EXPECT_EQ(Console()->toPlainText(), QStringLiteral("2*3"));
+}
 
+// Heard or not, each Enter leaves the same text and takes one undo step: a new result, the same result again
+// (nothing written), a longer and a shorter one written over the old, a result after a failure.
+TEST_F(AccessibilityTest, HeardOrNotEnterWritesTheSameTextInOneUndoStep) {
+    const auto session = [this] {
+        QStringList texts;
+        const auto enterOnLastLine = [this] {
+            QTextCursor end(Console()->document());
+            end.movePosition(QTextCursor::End);
+            Console()->setTextCursor(end);
+            Enter();
+        };
+        const auto rewriteFirstLine = [this](const QString& statement) {
+            QTextCursor first(Console()->document());
+            first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            first.insertText(statement);
+        };
+        Type("1+2");
+        Enter();
+        texts << Console()->toPlainText();
+        Enter();  // below the result: the same result, nothing written
+        texts << Console()->toPlainText();
+        for (const char* statement : {"1000*1000", "7", "1/0"}) {
+            rewriteFirstLine(QString::fromUtf8(statement));
+            QTextCursor below(Console()->document());
+            below.movePosition(QTextCursor::End);
+            below.movePosition(QTextCursor::Up);
+            Console()->setTextCursor(below);
+            const QString before = Console()->toPlainText();
+            Enter();
+            texts << Console()->toPlainText();
+            Console()->undo();
+            EXPECT_EQ(Console()->toPlainText(), before) << statement;
+            Console()->redo();
+            EXPECT_EQ(Console()->toPlainText(), texts.last()) << statement;
+        }
+        enterOnLastLine();
+        texts << Console()->toPlainText();
+        return texts;
+    };
+    Open();
+    const QStringList heard = session();
     SetReaderListening(false);
     window.reset();
     Open();
-    Type("2*3");
-    Enter();
-    EXPECT_EQ(Console()->toPlainText(), heard);
-    EXPECT_EQ(heard, QStringLiteral("2*3\n\u3000-> 6\n\n"));
+    const QStringList unheard = session();
+    EXPECT_EQ(heard, unheard);
+    EXPECT_EQ(heard[0], QStringLiteral("1+2\n\u3000-> 3\n\n"));
+    EXPECT_EQ(heard[2], QStringLiteral("1000*1000\n\u3000-> 1000000\n\n"));
 }
 
 TEST_F(AccessibilityTest, NothingIsAnnouncedWhileNoScreenReaderListens) {
