@@ -633,7 +633,8 @@ void Form1::SplitterKey(SplitterBar::KeyMove move) {
     }
 }
 
-// The lowest pointer position, from the bar's top, at which a drag still takes effect (0 if none does).
+// The lowest pointer position, from the bar's top, at which a drag still takes effect (the client area's top
+// where none does).
 int Form1::LowestDrag() const {
     int y = frameGeometry().height() - Image1->y();
     while (y > -Image1->y() && !DraggedListHeight(1, y)) --y;
@@ -652,6 +653,7 @@ int Form1::HighestDrag() const {
     return 0;
 }
 
+// The bar's top in percent of the client area, now and where Home and End would take it.
 SplitterBar::Position Form1::SplitterPosition() const {
     const int area = std::max(1, centralWidget()->height());
     const auto percent = [area](int top) { return static_cast<int>(std::lround(100.0 * top / area)); };
