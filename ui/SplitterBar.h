@@ -1,6 +1,6 @@
 #pragma once
 // The bar between the console and the variable list. The mouse drags it (the window watches its events); the
-// keyboard moves it too once it has the focus, and a screen reader reads it as a separator with its position.
+// keyboard moves it too once it has the focus, and a screen reader reads it as a splitter with its place.
 
 #include <QWidget>
 #include <functional>

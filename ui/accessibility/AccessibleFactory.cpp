@@ -112,7 +112,7 @@ private:
     QMenu* menu() const { return static_cast<QMenu*>(widget()); }
 };
 
-// A separator that the keyboard moves, with its place as its value.
+// The splitter bar, which the keyboard moves, with its place as its value.
 class SplitterAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit SplitterAccessible(SplitterBar* bar) : QAccessibleWidget(bar, QAccessible::Splitter) {}
