@@ -106,7 +106,7 @@ void EnterOnEarlierLine(benchmark::State& state) { EnterIn(state, OnEarlierLine)
 // same moments and a slower spell of the machine, which moves a figure measured on its own by a tenth or
 // more, falls on both alike. Before its timed Enter a window is made the active one, as the user's window
 // is, and presses Enter once untimed, so that what ran just before is what runs before each Enter measured
-// on its own; before both, its turn(true or false) sets up what differs between them. Reports the time of
+// on its own; before each, turn(true for the first window) sets up what differs between them. Reports the time of
 // each as first_us and second_us, named for the row, and the ratio of their sums.
 void TimeInTurn(benchmark::State& state, const OpenWindow& first, const OpenWindow& second,
                 const std::function<void(bool first)>& turn, const char* firstName, const char* secondName) {
@@ -150,8 +150,9 @@ void EnterInTurn(benchmark::State& state, const QStringList& lastLines) {
 }
 
 // An Enter while a screen reader listens and one while none does, in two consoles alike, taken in turn. The
-// offscreen platform has no reader: it is told one listens as a reader's bridge tells it, which has Qt send
-// it every event a reader would be sent. The time reported is the Enter heard.
+// offscreen platform has no reader: it is told that one listens, as a desktop's bridge tells it, and Qt then
+// makes every event a reader is sent, which the platform drops; what a bridge does with them on a desktop
+// (send them over D-Bus) is not in the figure. The time reported is the Enter heard.
 void EnterHeardInTurn(benchmark::State& state) {
     const OpenWindow heard, unheard;
     if (!heard.Exposed || !unheard.Exposed) state.SkipWithError("a window was not exposed");
