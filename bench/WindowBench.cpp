@@ -13,7 +13,13 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
+
+// Only Qt's private platform interface can tell the offscreen platform that a screen reader listens.
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include "Form1.h"
 
@@ -96,17 +102,14 @@ const QStringList OnEarlierLine = {QStringLiteral("1+2"), QStringLiteral("\u3000
 void EnterOnLastLine(benchmark::State& state) { EnterIn(state, OnLastLine); }
 void EnterOnEarlierLine(benchmark::State& state) { EnterIn(state, OnEarlierLine); }
 
-// One console of each length, open side by side: an Enter in the long one and one in the short one in turn,
-// each timed on its own, so that the two lengths are measured at the same moments and a slower spell of the
-// machine, which moves a figure measured on its own by a tenth or more, falls on both alike. Before its timed
-// Enter a window is made the active one, as the user's window is, and presses Enter once untimed, so that
-// what ran just before is what runs before each Enter measured on its own. Reports the time of each and the
-// ratio of their sums.
-void EnterInTurn(benchmark::State& state, const QStringList& lastLines) {
-    const OpenWindow longer, shorter;
-    if (!longer.Exposed || !shorter.Exposed) state.SkipWithError("a window was not exposed");
-    longer.Append(Session(static_cast<int>(state.range(0)), lastLines));
-    shorter.Append(Session(1000, lastLines));
+// An Enter in each of two open windows in turn, each timed on its own, so that the two are measured at the
+// same moments and a slower spell of the machine, which moves a figure measured on its own by a tenth or
+// more, falls on both alike. Before its timed Enter a window is made the active one, as the user's window
+// is, and presses Enter once untimed, so that what ran just before is what runs before each Enter measured
+// on its own; before each, turn(true for the first window) sets up what differs between them. Reports the time of
+// each as first_us and second_us, named for the row, and the ratio of their sums.
+void TimeInTurn(benchmark::State& state, const OpenWindow& first, const OpenWindow& second,
+                const std::function<void(bool first)>& turn, const char* firstName, const char* secondName) {
     const auto enterAndUndo = [](const OpenWindow& open) {
         const int undoSteps = open.UndoSteps();
         const auto start = std::chrono::steady_clock::now();
@@ -115,24 +118,52 @@ void EnterInTurn(benchmark::State& state, const QStringList& lastLines) {
         open.UndoTo(undoSteps);
         return took.count();
     };
-    const auto timedEnter = [&enterAndUndo](const OpenWindow& open) {
+    const auto timedEnter = [&](const OpenWindow& open, bool isFirst) {
+        turn(isFirst);
         QApplication::setActiveWindow(open.Window.get());
         Settle();
         enterAndUndo(open);
         return enterAndUndo(open);
     };
-    double longTime = 0, shortTime = 0;
+    double firstTime = 0, secondTime = 0;
     for (auto _ : state) {
-        const double inLong = timedEnter(longer);
-        const double inShort = timedEnter(shorter);
-        longTime += inLong;
-        shortTime += inShort;
-        state.SetIterationTime(inLong);
+        const double inFirst = timedEnter(first, true);
+        const double inSecond = timedEnter(second, false);
+        firstTime += inFirst;
+        secondTime += inSecond;
+        state.SetIterationTime(inFirst);
     }
+    turn(false);
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters["long_us"] = longTime / iterations * 1e6;
-    state.counters["short_us"] = shortTime / iterations * 1e6;
-    state.counters["ratio"] = shortTime > 0 ? longTime / shortTime : 0;
+    state.counters[firstName] = firstTime / iterations * 1e6;
+    state.counters[secondName] = secondTime / iterations * 1e6;
+    state.counters["ratio"] = secondTime > 0 ? firstTime / secondTime : 0;
+}
+
+// One console of each length, open side by side, taken in turn. The time reported is the long console's.
+void EnterInTurn(benchmark::State& state, const QStringList& lastLines) {
+    const OpenWindow longer, shorter;
+    if (!longer.Exposed || !shorter.Exposed) state.SkipWithError("a window was not exposed");
+    longer.Append(Session(static_cast<int>(state.range(0)), lastLines));
+    shorter.Append(Session(1000, lastLines));
+    TimeInTurn(state, longer, shorter, [](bool) {}, "long_us", "short_us");
+}
+
+// An Enter while a screen reader listens and one while none does, in two consoles alike, taken in turn. The
+// offscreen platform has no reader: it is told that one listens, as a desktop's bridge tells it, and Qt then
+// makes every event a reader is sent, which the platform drops; what a bridge does with them on a desktop
+// (send them over D-Bus) is not in the figure. The time reported is the Enter heard.
+void EnterHeardInTurn(benchmark::State& state) {
+    const OpenWindow heard, unheard;
+    if (!heard.Exposed || !unheard.Exposed) state.SkipWithError("a window was not exposed");
+    for (const OpenWindow* open : {&heard, &unheard}) open->Append(Session(static_cast<int>(state.range(0)), OnLastLine));
+    QPlatformAccessibility* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    if (!accessibility) state.SkipWithError("the platform has no accessibility");
+    TimeInTurn(
+        state, heard, unheard, [accessibility](bool listening) {
+            if (accessibility) accessibility->setActive(listening);
+        },
+        "heard_us", "unheard_us");
 }
 
 QString VariableName(int64_t i) {
@@ -191,6 +222,11 @@ const bool registered = [] {
           benchmark::RegisterBenchmark("enter-in-turn/earlier-line", EnterInTurn, OnEarlierLine)}) {
         b->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("enter-heard-in-turn/last-line", EnterHeardInTurn)
+        ->Arg(1000)
+        ->Arg(100000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("list/refill", RefillList)
         ->Arg(10)
         ->Arg(1000)

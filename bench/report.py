@@ -131,6 +131,19 @@ def in_turn(table, figures, case):
                   f"≤ {limit}×" if limit else "", verdict(ratio <= limit) if limit else "")
 
 
+def heard_in_turn(table, figures):
+    """Enter while a screen reader listens and while none does, taken in turn: the ratio of their times."""
+    for size in (1000, 100000):
+        name = f"enter-heard-in-turn/last-line/{size}"
+        entry = figures.get(name)
+        if entry is None:
+            table.missing(name, NOT_MEASURED)
+            continue
+        ratio = entry["ratio"]
+        table.add(name, duration(entry["heard_us"] * 1e-6), f"unheard in turn {duration(entry['unheard_us'] * 1e-6)}",
+                  f"{ratio:.2f}×", "≤ 1.3×", verdict(ratio <= 1.3))
+
+
 def below(table, figures, name, limit):
     """A time that must stay under limit seconds."""
     entry = figures.get(name)
@@ -167,6 +180,7 @@ def main(folder):
         in_turn(table, figures, case)
         below(table, figures, f"enter/{case}/1000", 1e-3)
         below(table, figures, f"enter/{case}/100000", 1e-3)
+    heard_in_turn(table, figures)
     by_size(table, figures, "list/refill", duration, "10 variables")
     below(table, figures, "list/refill/10000", 5e-3)
     # With the list shown; the engine's listing is part of it (variables/getHensuu above).

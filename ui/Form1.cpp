@@ -40,6 +40,7 @@
 #include "ResultAnnouncer.h"
 #include "ScreenFit.h"
 #include "SettingColour.h"
+#include "SplitterBar.h"
 #include "SteadyListView.h"
 #include "SteadyScrollBar.h"
 #include "Twips.h"
@@ -50,6 +51,8 @@
 namespace {
 
 constexpr double StatusBarHeight = 375;
+
+const QEvent::Type RowFocusEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 float Twips(int pixels, const QWidget* widget) { return static_cast<float>(PixelsToTwips(pixels, widget)); }
 
@@ -90,29 +93,19 @@ bool IsPopupKey(const QEvent* event) {
            (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
-// One undo step, written a line at a time, a closing line break written again with the character before
-// it. A screen reader keeps only the text inserted last, so of a result line written so it hears no more
-// than a line break, and the result once, from the announcement.
-void ReplaceByLines(QTextCursor& cursor, const QString& text) {
-    qsizetype start = 0;
-    do {
-        const qsizetype lineBreak = text.indexOf(u'\n', start + 1);
-        const qsizetype end = lineBreak < 0 ? text.size() : lineBreak;
-        QString piece = text.mid(start, end - start);
-        if (start == 0) {
-            cursor.beginEditBlock();
-        } else {
-            cursor.joinPreviousEditBlock();
-            if (piece == u"\n") {
-                // The character before is the last one written, known without asking the document.
-                cursor.setPosition(cursor.position() - 1, QTextCursor::KeepAnchor);
-                piece.prepend(text[start - 1]);
-            }
-        }
-        cursor.insertText(piece);
-        cursor.endEditBlock();
-        start = end;
-    } while (start < text.size());
+// One edit that a screen reader hears as a line break: it speaks the text inserted last in a box, and the
+// result is announced. So while one listens, the closing line break goes in as an edit of its own, written
+// again with the character before it, and joined to the rest in one undo step.
+void InsertAsHeard(QTextCursor& cursor, const QString& text) {
+    const bool heard = QAccessible::isActive() && text.size() > 1;
+    cursor.beginEditBlock();
+    cursor.insertText(heard ? text.first(text.size() - 1) : text);
+    cursor.endEditBlock();
+    if (!heard) return;
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(cursor.position() - 1, QTextCursor::KeepAnchor);  // the last character written
+    cursor.insertText(text.last(2));
+    cursor.endEditBlock();
 }
 
 // The menu captions are Japanese. Drawn in a face without Japanese, each needs a fallback face, and finding
@@ -187,10 +180,11 @@ void Form1::BuildControls() {
     Text1->setGeometry(TwipsRect(0, 0, 5175, 3375, this));
     Text1->installEventFilter(this);
 
-    Image1 = new QWidget(client);
+    Image1 = new SplitterBar(client);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setCursor(Qt::SizeVerCursor);
     Image1->installEventFilter(this);
+    connect(Image1, &SplitterBar::keyMove, this, &Form1::SplitterKey);
+    Image1->position = [this] { return SplitterPosition(); };
 
     List1 = new SteadyListView(client);  // rows of one size: a refill of thousands of rows stays instant
     List1->setObjectName(QStringLiteral("List1"));
@@ -218,6 +212,7 @@ void Form1::BuildControls() {
     bar->addPermanentWidget(ErrorField, 1);
 
     setTabOrder(Text1, List1);
+    setTabOrder(List1, Image1);
     Text1->setFocus();
     Announcer = std::make_unique<ResultAnnouncer>(client);
 }
@@ -255,6 +250,13 @@ void Form1::BuildMenus() {
 
     QMenu* help = addMenu("ヘルプ(&H)", "help");
     addCommand(help, "バージョン情報(&V)", "version", &Form1::ShowVersion);
+
+    // F10 opens the first menu, as on the desktops Korvane runs on; Alt alone does where the style says so.
+    auto* openMenus = new QAction(this);
+    openMenus->setObjectName(QStringLiteral("openMenus"));
+    openMenus->setShortcut(Qt::Key_F10);
+    connect(openMenus, &QAction::triggered, this, [this, menu] { menuBar()->setActiveAction(menu->menuAction()); });
+    addAction(openMenus);
 
     // Never in the menu bar: the variable list's pop-up.
     mnEdit = new QMenu(QStringLiteral("編集"), this);
@@ -345,10 +347,7 @@ void Form1::moveEvent(QMoveEvent* event) {
 // expect: they leave room for a frame, a title bar and the status bar. Where the window system draws a
 // thinner frame than that, a band stays free above the status bar.
 void Form1::LayoutPass() {
-    const QRect outer = frameGeometry();
-    const auto placement = LayoutControls({Twips(outer.height(), this), Twips(outer.width(), this),
-                                           AsTwips(ProgramSettings.ListHeight), viewHensu->isChecked(),
-                                           Twips(Text1->height(), this)});
+    const auto placement = PlacementFor(AsTwips(ProgramSettings.ListHeight), Twips(Text1->height(), this));
     if (!placement) return;
     Text1->setGeometry(PixelRect(placement->Console, this));
     Text1->ensureCursorVisible();  // a console made lower keeps the caret line in view
@@ -356,6 +355,13 @@ void Form1::LayoutPass() {
     List1->setGeometry(PixelRect(placement->List, this));
     List1->setVisible(placement->ListShown);
     ListView();
+}
+
+// consoleHeight: what the console keeps where the window is too low to give it a height.
+std::optional<ControlPlacement> Form1::PlacementFor(float listHeight, float consoleHeight) const {
+    const QRect outer = frameGeometry();
+    return LayoutControls({Twips(outer.height(), this), Twips(outer.width(), this), listHeight,
+                           viewHensu->isChecked(), consoleHeight});
 }
 
 void Form1::ListView() {
@@ -368,6 +374,7 @@ void Form1::ClearCommand() {
     Engine.Class_Initialize();
     ListView();
     ErrorField->ShowMessage(QString());  // the message belonged to variables that are gone
+    Announcer->Confirm(QStringLiteral("クリアしました"));
 }
 
 // Through a cursor, so that undo brings the text back, and with it whatever alsoUndone brings back.
@@ -383,6 +390,9 @@ void Form1::EmptyConsole(QAbstractUndoItem* alsoUndone) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Tab is a character of the console, so Ctrl+Tab leaves it, to the list and the bar.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier))
+            return focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier) return false;
         if (key->key() == Qt::Key_Escape) {
             EmptyConsole();
@@ -396,6 +406,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             ShowListPopup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(), false);
         return true;  // the pop-up acts on the row already selected
     }
+    if (watched == List1 && event->type() == QEvent::FocusIn) SelectRowOnEntry(static_cast<QFocusEvent*>(event));
+    if (watched == List1 && event->type() == RowFocusEvent) {
+        TellFocusedRow();
+        return true;
+    }
     if (watched == List1 && IsPopupKey(event)) {
         ShowListPopup(SelectedRowCorner(), true);
         return true;
@@ -407,103 +422,145 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// What Enter found in the console: what to do, and what was read to decide it.
+struct Form1::ChosenLine {
+    EnterAction Action;
+    QTextBlock LastBlock;
+    int End = 0;       // the text's length: where the caret goes
+    std::string Text;  // the chosen line as read
+};
+
 // True when the key was used up; otherwise the text box inserts its line break at the caret.
 bool Form1::ConsoleEnter(QKeyEvent* key) {
-    const QTextDocument* document = Text1->document();
-    // The lines are asked for from the last one upwards: stepping back a block is cheaper than finding
-    // one by number in a long console.
-    const QTextBlock lastBlock = document->lastBlock();
-    QTextBlock block = lastBlock;
-    int blockNumber = document->blockCount() - 1;
-    // The text ends where its last line does: what characterCount() counts, found from the line just looked
-    // up instead of by a walk of its own through the document's trees.
-    const size_t documentLength = static_cast<size_t>(lastBlock.position() + lastBlock.length() - 1);
-    const size_t lineCount = static_cast<size_t>(blockNumber + 1);
-    std::string lastRead;  // the lines are read up to the chosen one, which is read last
-    const EnterAction action =
-        DecideEnter(lineCount, documentLength,
-                    [&](size_t i) {
-                        if (const std::string* kept = KeptLines.Line(i, lineCount)) return lastRead = *kept;
-                        const int wanted = static_cast<int>(i);
-                        if (wanted > blockNumber) {
-                            block = document->findBlockByNumber(wanted);
-                            blockNumber = wanted;
-                        }
-                        for (; blockNumber > wanted; --blockNumber) block = block.previous();
-                        // Reading a line's text looks up its place in the document's trees; an empty
-                        // line (only its line break) needs no look-up.
-                        return lastRead = block.length() == 1 ? std::string() : block.text().toStdString();
-                    });
-    if (action.Kind == EnterKind::LineBreakOnly) {
+    const ChosenLine chosen = ChooseLine();
+    if (chosen.Action.Kind == EnterKind::LineBreakOnly) {
         key->setModifiers(key->modifiers() & ~Qt::ShiftModifier);  // a new line, never a soft line break
         return false;
     }
-    if (action.Kind == EnterKind::Clear) {
+    if (chosen.Action.Kind == EnterKind::Clear) {
         ClearCommand();
         return true;
     }
-
-    const std::string number = NumberText(Engine.MCalculation(action.Statement));
-    // Only the end of the document changes, in one undo step that includes the key's line break, and
-    // only where it differs: a result written again unchanged touches nothing. What stands there now was
-    // read while the line was chosen.
+    const std::string number = NumberText(Engine.MCalculation(chosen.Action.Statement));
+    // After the chosen line: its result line, and the key's own line break.
     const std::string written = ResultAppendix(number) + '\n';
     const QString appendix = QString::fromStdString(written);
-    const QString old = QString::fromStdString(action.Below);
+    PlaceCaret(chosen, WriteWhatDiffers(chosen, appendix));
+    KeepLines(chosen, written, appendix);
+    ListView();
+    ShowOutcome(chosen.Action.Statement + " = " + number);
+    return true;
+}
+
+Form1::ChosenLine Form1::ChooseLine() const {
+    const QTextDocument* document = Text1->document();
+    ChosenLine chosen;
+    // The lines are asked for from the last one upwards: stepping back a block is cheaper than finding
+    // one by number in a long console.
+    chosen.LastBlock = document->lastBlock();
+    QTextBlock block = chosen.LastBlock;
+    int blockNumber = document->blockCount() - 1;
+    // The text ends where its last line does: what characterCount() counts, found from the line just looked
+    // up instead of by a walk of its own through the document's trees.
+    chosen.End = chosen.LastBlock.position() + chosen.LastBlock.length() - 1;
+    const size_t lineCount = static_cast<size_t>(blockNumber + 1);
+    chosen.Action = DecideEnter(lineCount, static_cast<size_t>(chosen.End), [&](size_t i) {
+        // The lines are read up to the chosen one, which is read last.
+        if (const std::string* kept = KeptLines.Line(i, lineCount)) return chosen.Text = *kept;
+        const int wanted = static_cast<int>(i);
+        if (wanted > blockNumber) {
+            block = document->findBlockByNumber(wanted);
+            blockNumber = wanted;
+        }
+        for (; blockNumber > wanted; --blockNumber) block = block.previous();
+        // Reading a line's text looks up its place in the document's trees; an empty line (only its line
+        // break) needs no look-up.
+        return chosen.Text = block.length() == 1 ? std::string() : block.text().toStdString();
+    });
+    return chosen;
+}
+
+// Only the end of the text changes, in one undo step, and only where it differs from what stands there
+// (read while the line was chosen): a result written again unchanged touches nothing. Gives the cursor
+// after what was written, or nothing when nothing was.
+std::optional<QTextCursor> Form1::WriteWhatDiffers(const ChosenLine& chosen, const QString& appendix) {
+    const QString old = QString::fromStdString(chosen.Action.Below);
     qsizetype same = 0;
     while (same < old.size() && same < appendix.size() && old[same] == appendix[same]) ++same;
+    if (same == old.size() && same == appendix.size()) return std::nullopt;
+    // The caret mostly stands where the text goes, and a copy of it needs no placing.
+    QTextCursor cursor = Text1->textCursor();
+    const int start = static_cast<int>(chosen.Action.KeepCharacters + same);
+    if (cursor.hasSelection() || cursor.position() != start) cursor.setPosition(start);
     // The document's end is known from the text read: placing the cursor there by number spares the
     // look-ups that moving it to the end makes.
-    const int end = static_cast<int>(documentLength);
-    const bool writes = same < old.size() || same < appendix.size();
-    // The caret mostly stands where the text goes, and a copy of it needs no placing: a cursor placed
-    // outside an edit lays out its line anew to learn its horizontal position.
-    QTextCursor cursor = writes ? Text1->textCursor() : QTextCursor(Text1->document());
-    if (writes) {
-        const int start = static_cast<int>(action.KeepCharacters + same);
-        if (cursor.hasSelection() || cursor.position() != start) cursor.setPosition(start);
-        if (start < end) cursor.setPosition(end, QTextCursor::KeepAnchor);
-        // Told to the text box at once: it places its scroll bar and lays out the new lines once, not per edit.
-        const BatchLayout::Batch batch(*ConsoleLayout);
-        const QString text = appendix.mid(same);
-        if (QAccessible::isActive()) {
-            ReplaceByLines(cursor, text);
-        } else {
-            // Unheard, the text goes in as one edit: the document finds its place and tells the view once.
-            cursor.beginEditBlock();
-            cursor.insertText(text);
-            cursor.endEditBlock();
-        }
-    } else if (const QTextCursor caret = Text1->textCursor();
-               caret.position() == end && caret.anchor() == end &&
-               caret.verticalMovementX() == EndOfTextX(lastBlock)) {
+    if (start < chosen.End) cursor.setPosition(chosen.End, QTextCursor::KeepAnchor);
+    // Told to the text box at once: it places its scroll bar and lays out the new lines once, not per edit.
+    const BatchLayout::Batch batch(*ConsoleLayout);
+    InsertAsHeard(cursor, appendix.mid(same));
+    return cursor;
+}
+
+// The caret goes to the end of the text. A cursor placed outside an edit lays out its line anew to learn its
+// horizontal position, so the caret is kept where it already stands there.
+void Form1::PlaceCaret(const ChosenLine& chosen, std::optional<QTextCursor> written) {
+    const QTextCursor caret = Text1->textCursor();
+    QTextCursor cursor;
+    if (written) {
+        cursor = *written;
+    } else if (caret.position() == chosen.End && caret.anchor() == chosen.End &&
+               caret.verticalMovementX() == EndOfTextX(chosen.LastBlock)) {
         cursor = caret;  // already what placing a cursor at the end would make
     } else {
-        cursor.setPosition(end);
+        cursor = QTextCursor(Text1->document());
+        cursor.setPosition(chosen.End);
     }
     // Giving the text box a caret equal to its own would have it find both on screen, block by block from
     // the top of the view, to repaint them; scrolling the caret into view is all that is left to do then.
-    const QTextCursor caret = Text1->textCursor();
     if (caret.position() == cursor.position() && caret.anchor() == cursor.anchor() &&
         caret.verticalMovementX() == cursor.verticalMovementX()) {
         Text1->ensureCursorVisible();
     } else {
         Text1->setTextCursor(cursor);  // which scrolls the caret into view
     }
-    // From the chosen line on, the text is now that line and what was written after it, which the next
-    // Enter reads from here while no edit reaches them.
-    if (WrittenAsGiven(written, appendix)) {
-        std::vector<std::string> lines = SplitLines(std::string_view(written).substr(1));
-        lines.insert(lines.begin(), lastRead);
-        KeptLines.Remember(action.KeepCharacters - Utf16Length(lastRead), std::move(lines));
-    }
+}
 
-    ListView();
-    StatusText->setText(QString::fromStdString(action.Statement + " = " + number));
+// From the chosen line on, the text is now that line and what was written after it, which the next Enter
+// reads from here while no edit reaches them.
+void Form1::KeepLines(const ChosenLine& chosen, const std::string& written, const QString& appendix) {
+    if (!WrittenAsGiven(written, appendix)) return;
+    std::vector<std::string> lines = SplitLines(std::string_view(written).substr(1));
+    lines.insert(lines.begin(), chosen.Text);
+    KeptLines.Remember(chosen.Action.KeepCharacters - Utf16Length(chosen.Text), std::move(lines));
+}
+
+void Form1::ShowOutcome(const std::string& status) {
+    StatusText->setText(QString::fromStdString(status));
     const QString message = QString::fromStdString(Engine.ErrorMessage());
     ErrorField->ShowMessage(message);
     Announcer->Announce(StatusText->text(), message);
-    return true;
+}
+
+// Entered from the keyboard, the list selects its current row (its first after a refill), as the arrow keys
+// would, so that a screen reader says where the user is; the empty last row is a row like the others.
+void Form1::SelectRowOnEntry(const QFocusEvent* focus) {
+    if (focus->reason() != Qt::MouseFocusReason && !List1->selectionModel()->hasSelection()) {
+        const QModelIndex current = List1->currentIndex();
+        const QModelIndex row = current.isValid() ? current : ListRows->index(0);
+        if (row.isValid()) List1->setCurrentIndex(row);
+    }
+    // Readers are told of the list's own focus after this event, which would bury the row told during it.
+    if (QAccessible::isActive()) QCoreApplication::postEvent(List1, new QEvent(RowFocusEvent));
+}
+
+void Form1::TellFocusedRow() {
+    if (!List1->hasFocus()) return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List1);
+    QAccessibleInterface* row = list ? list->focusChild() : nullptr;
+    if (!row) return;
+    QAccessibleEvent event(List1, QAccessible::Focus);
+    event.setChild(list->indexOfChild(row));
+    QAccessible::updateAccessibility(&event);
 }
 
 QString Form1::SelectedRowText() const {
@@ -531,7 +588,9 @@ QPoint Form1::SelectedRowCorner() const {
 
 void Form1::CopySelectedName() {
     const QString row = SelectedRowText();
-    QGuiApplication::clipboard()->setText(row.left(row.indexOf(u'=')));
+    const QString name = row.left(row.indexOf(u'='));
+    QGuiApplication::clipboard()->setText(name);
+    Announcer->Confirm(u'「' + name.trimmed() + QStringLiteral("」をコピーしました"));
 }
 
 void Form1::ToggleVariablePanel() {
@@ -542,12 +601,69 @@ void Form1::ToggleVariablePanel() {
 void Form1::SplitterMove(const QMouseEvent* move) {
     const int buttons =
         static_cast<int>(move->buttons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
-    const auto listHeight =
-        DragListHeight(buttons, Twips(Image1->y(), this), Twips(qRound(move->position().y()), this),
-                       Twips(frameGeometry().height(), this));
+    DragBar(buttons, qRound(move->position().y()));
+}
+
+// pointerY: pixels from the bar's top. The new ListHeight, or nothing where the drag has no effect.
+std::optional<float> Form1::DraggedListHeight(int buttons, int pointerY) const {
+    return DragListHeight(buttons, Twips(Image1->y(), this), Twips(pointerY, this), Twips(frameGeometry().height(), this));
+}
+
+void Form1::DragBar(int buttons, int pointerY) {
+    const auto listHeight = DraggedListHeight(buttons, pointerY);
     if (!listHeight) return;
-    ProgramSettings.ListHeight = *listHeight;
+    ProgramSettings.ListHeight = SettingValue(*listHeight);
     LayoutPass();
+    Image1->Moved();
+}
+
+// Each key drags with the left button, from where the bar meets the list: by a line of the console, by a
+// tenth of the window, or to the farthest place a drag reaches. So a key never goes where a drag cannot, and
+// a move that a drag would not make leaves the bar where it is.
+void Form1::SplitterKey(SplitterBar::KeyMove move) {
+    const int line = Text1->fontMetrics().lineSpacing();
+    const int page = std::max(1, frameGeometry().height() / 10);
+    const int listTop = Image1->height();
+    switch (move) {
+        case SplitterBar::KeyMove::LineUp: return DragBar(1, listTop - line);
+        case SplitterBar::KeyMove::LineDown: return DragBar(1, listTop + line);
+        case SplitterBar::KeyMove::PageUp: return DragBar(1, listTop - page);
+        case SplitterBar::KeyMove::PageDown: return DragBar(1, listTop + page);
+        case SplitterBar::KeyMove::Highest: return DragBar(1, HighestDrag());
+        case SplitterBar::KeyMove::Lowest: return DragBar(1, LowestDrag());
+    }
+}
+
+// The lowest pointer position, from the bar's top, at which a drag still takes effect (the client area's top
+// where none does).
+int Form1::LowestDrag() const {
+    int y = frameGeometry().height() - Image1->y();
+    while (y > -Image1->y() && !DraggedListHeight(1, y)) --y;
+    return std::max(y, -Image1->y());
+}
+
+// Nothing limits a drag towards the top, but above a certain place the console keeps its height and the bar
+// stays below it: the highest pointer position, from the bar's top, at which the bar still follows.
+int Form1::HighestDrag() const {
+    for (int y = -Image1->y(); y < 0; ++y) {
+        const auto listHeight = DraggedListHeight(1, y);
+        if (!listHeight) continue;
+        const auto placement = PlacementFor(*listHeight, -1);
+        if (placement && placement->Console.Height > 0) return y;
+    }
+    return 0;
+}
+
+// The bar's top in percent of the client area, now and where Home and End would take it.
+SplitterBar::Position Form1::SplitterPosition() const {
+    const int area = std::max(1, centralWidget()->height());
+    const auto percent = [area](int top) { return static_cast<int>(std::lround(100.0 * top / area)); };
+    const auto barTopAfter = [this](int y) {
+        const auto listHeight = DraggedListHeight(1, y);
+        const auto placement = listHeight ? PlacementFor(*listHeight, Twips(Text1->height(), this)) : std::nullopt;
+        return placement ? PixelRect(placement->Bar, this).top() : Image1->y();
+    };
+    return {percent(Image1->y()), percent(barTopAfter(HighestDrag())), percent(barTopAfter(LowestDrag()))};
 }
 
 void Form1::ShowOptions() {

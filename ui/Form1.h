@@ -3,12 +3,16 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTextCursor>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Calc.h"
 #include "ConsoleTail.h"
+#include "Layout.h"
 #include "Settings.h"
+#include "SplitterBar.h"
 
 class BatchLayout;
 class ErrorMessageField;
@@ -17,6 +21,7 @@ class Form3;
 class QAbstractUndoItem;
 class ResultAnnouncer;
 class QAction;
+class QFocusEvent;
 class QKeyEvent;
 class QLabel;
 class QListView;
@@ -52,15 +57,32 @@ private:
     void ApplyAppearance();
     void MatchOuterSize();
 
+    // Enter in the console, in its steps.
+    struct ChosenLine;
     bool ConsoleEnter(QKeyEvent* key);
+    ChosenLine ChooseLine() const;
+    std::optional<QTextCursor> WriteWhatDiffers(const ChosenLine& chosen, const QString& appendix);
+    void PlaceCaret(const ChosenLine& chosen, std::optional<QTextCursor> written);
+    void KeepLines(const ChosenLine& chosen, const std::string& written, const QString& appendix);
+    void ShowOutcome(const std::string& status);
+
     void EmptyConsole(QAbstractUndoItem* alsoUndone = nullptr);
     void ShowSelectedRow();
+    void SelectRowOnEntry(const QFocusEvent* focus);
+    void TellFocusedRow();
     void ShowListPopup(const QPoint& at, bool fromKeyboard);
     QPoint SelectedRowCorner() const;
     void CopySelectedName();
     QString SelectedRowText() const;
     void ToggleVariablePanel();
+    std::optional<ControlPlacement> PlacementFor(float listHeight, float consoleHeight) const;
     void SplitterMove(const QMouseEvent* move);
+    std::optional<float> DraggedListHeight(int buttons, int pointerY) const;
+    void DragBar(int buttons, int pointerY);
+    void SplitterKey(SplitterBar::KeyMove move);
+    int LowestDrag() const;
+    int HighestDrag() const;
+    SplitterBar::Position SplitterPosition() const;
     void ShowOptions();
     void ShowVersion();
     void SaveAndQuit();
@@ -71,7 +93,7 @@ private:
     QPlainTextEdit* Text1 = nullptr;
     BatchLayout* ConsoleLayout = nullptr;  // Text1's
     ConsoleTail KeptLines;                 // Text1's last lines as the last Enter left them
-    QWidget* Image1 = nullptr;
+    SplitterBar* Image1 = nullptr;
     QListView* List1 = nullptr;
     VariableRowsModel* ListRows = nullptr;
     QLabel* StatusText = nullptr;

@@ -2,19 +2,18 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
 
+#include "ColourSwatch.h"
 #include "ControlNames.h"
 #include "FixedDialog.h"
 #include "LocaleNumber.h"
@@ -36,14 +35,6 @@ struct Form2::GroupNames {
 };
 
 namespace {
-QColor SwatchColour(const QFrame* swatch) { return swatch->palette().color(QPalette::Window); }
-
-void SetSwatchColour(QFrame* swatch, const QColor& colour) {
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, colour);
-    swatch->setPalette(palette);
-}
-
 // The spinner steps whole numbers from 1 to 100, starting from the number its box shows (from 1 when the
 // box shows none); a fraction steps to the next whole number.
 void StepSizeBox(QLineEdit* box, int direction) {
@@ -106,12 +97,10 @@ Form2::Group Form2::BuildGroup(int left, const GroupNames& names) {
         auto* button = new QPushButton(QString::fromUtf8(buttonCaption), group);
         button->setObjectName(QLatin1String(buttonName));
         button->setGeometry(TwipsRect(240, top, 855, 300, this));
-        auto* swatch = new QFrame(group);
+        auto* swatch = new ColourSwatch(group);  // after its button: the two take the focus in that order
         swatch->setObjectName(QLatin1String(swatchName));
-        swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        swatch->setAutoFillBackground(true);
         swatch->setGeometry(TwipsRect(1440, top, 855, 300, this));
-        swatch->installEventFilter(this);  // a click on it picks its colour
+        connect(swatch, &ColourSwatch::clicked, this, [this, swatch] { PickColour(swatch); });
         connect(button, &QPushButton::clicked, this, [this, swatch] { PickColour(swatch); });
         return swatch;
     };
@@ -150,18 +139,18 @@ Form2::Group Form2::BuildGroup(int left, const GroupNames& names) {
 }
 
 void Form2::Fill() {
-    SetSwatchColour(Picture1, ToQColor(AsColour(ProgramSettings.WindowColor1)));
-    SetSwatchColour(Picture2, ToQColor(AsColour(ProgramSettings.FontColor1)));
+    Picture1->SetColour(ToQColor(AsColour(ProgramSettings.WindowColor1)));
+    Picture2->SetColour(ToQColor(AsColour(ProgramSettings.FontColor1)));
     Text1->setText(QString::fromStdString(TextForm(ProgramSettings.FontSize1)));
-    SetSwatchColour(Picture3, ToQColor(AsColour(ProgramSettings.WindowColor2)));
-    SetSwatchColour(Picture4, ToQColor(AsColour(ProgramSettings.FontColor2)));
+    Picture3->SetColour(ToQColor(AsColour(ProgramSettings.WindowColor2)));
+    Picture4->SetColour(ToQColor(AsColour(ProgramSettings.FontColor2)));
     Text2->setText(QString::fromStdString(TextForm(ProgramSettings.FontSize2)));
 }
 
-void Form2::PickColour(QFrame* swatch) {
+void Form2::PickColour(ColourSwatch* swatch) {
     const QPointer<Form2> alive(this);
-    const std::optional<QColor> chosen = pickColour(SwatchColour(swatch));
-    if (alive && chosen && chosen->isValid()) SetSwatchColour(swatch, *chosen);
+    const std::optional<QColor> chosen = pickColour(swatch->Colour());
+    if (alive && chosen && chosen->isValid()) swatch->SetColour(*chosen);
 }
 
 void Form2::Apply() {
@@ -174,11 +163,11 @@ void Form2::Apply() {
         if (!check.text2Valid) Text2->setText(QStringLiteral("11"));
         return;
     }
-    ProgramSettings.WindowColor1 = FromQColor(SwatchColour(Picture1));
-    ProgramSettings.FontColor1 = FromQColor(SwatchColour(Picture2));
+    ProgramSettings.WindowColor1 = FromQColor(Picture1->Colour());
+    ProgramSettings.FontColor1 = FromQColor(Picture2->Colour());
     ProgramSettings.FontSize1 = Text1->text().toStdString();
-    ProgramSettings.WindowColor2 = FromQColor(SwatchColour(Picture3));
-    ProgramSettings.FontColor2 = FromQColor(SwatchColour(Picture4));
+    ProgramSettings.WindowColor2 = FromQColor(Picture3->Colour());
+    ProgramSettings.FontColor2 = FromQColor(Picture4->Colour());
     ProgramSettings.FontSize2 = Text2->text().toStdString();
     const QPointer<Form2> alive(this);
     emit applied();
@@ -206,16 +195,6 @@ bool Form2::FilterSizeKey(QLineEdit* box, QKeyEvent* key) {
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && (watched == Text1 || watched == Text2))
         return FilterSizeKey(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
-    const bool isSwatch = watched == Picture1 || watched == Picture2 || watched == Picture3 || watched == Picture4;
-    if (isSwatch && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
-        // A click: pressed and released on the swatch with the left button.
-        auto* swatch = static_cast<QFrame*>(watched);
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return false;
-        if (event->type() == QEvent::MouseButtonRelease && swatch->rect().contains(mouse->position().toPoint()))
-            PickColour(swatch);
-        return true;
-    }
     return QDialog::eventFilter(watched, event);
 }
 

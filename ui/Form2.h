@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-class QFrame;
+class ColourSwatch;
 class QLineEdit;
 
 class Form2 : public QDialog {
@@ -32,21 +32,21 @@ protected:
 private:
     struct GroupNames;
     struct Group {
-        QFrame* background;
-        QFrame* text;
+        ColourSwatch* background;
+        ColourSwatch* text;
         QLineEdit* size;
     };
     Group BuildGroup(int left, const GroupNames& names);
     void Fill();
-    void PickColour(QFrame* swatch);
+    void PickColour(ColourSwatch* swatch);
     void Apply();
     void Cancel();
     bool FilterSizeKey(QLineEdit* box, QKeyEvent* key);
 
-    QFrame* Picture1 = nullptr;
-    QFrame* Picture2 = nullptr;
-    QFrame* Picture3 = nullptr;
-    QFrame* Picture4 = nullptr;
+    ColourSwatch* Picture1 = nullptr;
+    ColourSwatch* Picture2 = nullptr;
+    ColourSwatch* Picture3 = nullptr;
+    ColourSwatch* Picture4 = nullptr;
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
 };

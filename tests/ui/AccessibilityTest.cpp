@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -143,8 +144,10 @@ TEST_F(AccessibilityTest, TheCalculatorsControlsHaveRolesNamesAndDescriptions) {
         const char* description;
     };
     for (const Expected& e : {
-             Expected{"Text1", QAccessible::EditableText, "数式画面", "1 行に 1 つの式を書き、Enter で計算します"},
-             Expected{"Image1", QAccessible::Separator, "分割バー", "ドラッグすると変数画面の高さが変わります"},
+             Expected{"Text1", QAccessible::EditableText, "数式画面",
+                      "1 行に 1 つの式を書き、Enter で計算します。Ctrl+Tab で次へ移ります"},
+             Expected{"Image1", QAccessible::Splitter, "分割バー",
+                      "ドラッグするか上下の矢印キー、Page Up、Page Down、Home、End で変数画面の高さが変わります"},
              Expected{"List1", QAccessible::List, "変数画面",
                       "変数とその値。Menu キーか Shift+F10 でコピーのメニューを開きます"},
              Expected{"StatusBar1", QAccessible::StatusBar, "ステータスバー", ""},
@@ -231,12 +234,88 @@ TEST_F(AccessibilityTest, EachEnterAnnouncesTheResultAndTheErrorOnce) {
     QTest::keyClick(Console(), Qt::Key_Escape);
     Type("cls");
     Enter();  // clears, and evaluates nothing
-    EXPECT_EQ(Announcements().size(), 3);
+    EXPECT_EQ(Announcements(), QStringList({divided, divided, "2*3 = 6", "クリアしました"}));
 }
 
-// A reader speaks the text an edit inserts, which for a result line written line by line is a line break:
-// the result is heard once, from the announcement. Unheard, the line is written in one edit, to the same text.
-TEST_F(AccessibilityTest, AResultLineReachesTheReaderInThePiecesItIsWrittenIn) {
+// The copy and the clear command show nothing a reader would hear of: they are confirmed to the ear alone.
+TEST_F(AccessibilityTest, CopyAndClearAreConfirmedToTheEarAndShowNothingMore) {
+    ProgramSettings = DefaultSettings();
+    Open();
+    Child<QAction>("viewHensu")->trigger();
+    Type("x=12");
+    Enter();
+    auto* list = Child<QListView>("List1");
+    list->setCurrentIndex(list->model()->index(2, 0));
+    const QString status = Child<QLabel>("StatusText")->text();
+    const QString text = Console()->toPlainText();
+    seenEvents.clear();
+    Child<QAction>("mnCopy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("x "));
+    EXPECT_EQ(Announcements(), QStringList({"「x」をコピーしました"}));
+    EXPECT_EQ(Child<QLabel>("StatusText")->text(), status);
+    EXPECT_EQ(Console()->toPlainText(), text);
+
+    Child<QAction>("clear")->trigger();
+    EXPECT_EQ(Announcements(), QStringList({"「x」をコピーしました", "クリアしました"}));
+    EXPECT_EQ(Console()->toPlainText(), QString());
+}
+
+// Entered from the keyboard, the list selects its current row and a reader is told which row has the focus.
+TEST_F(AccessibilityTest, EnteringTheListSelectsAndReadsItsCurrentRow) {
+    ProgramSettings = DefaultSettings();
+    Open();
+    Child<QAction>("viewHensu")->trigger();
+    Type("x=12");
+    Enter();  // the refill leaves no row selected and none current
+    auto* list = Child<QListView>("List1");
+    QAccessibleInterface* rows = Iface(list);
+    const auto focusedRow = [&]() -> QString {
+        for (auto seen = seenEvents.rbegin(); seen != seenEvents.rend(); ++seen) {
+            if (seen->type == QAccessible::Focus && seen->object == list) return seen->text;
+        }
+        return QStringLiteral("(no focus event for a row)");
+    };
+    struct Entry {
+        int currentBefore;  // -1: none
+        const char* heard;
+    };
+    for (const Entry& e : {Entry{-1, "pi = 3.1415926535"}, Entry{2, "x = 12"}, Entry{3, "空の行"}}) {
+        SCOPED_TRACE(e.heard);
+        Console()->setFocus();
+        if (e.currentBefore >= 0)
+            list->selectionModel()->setCurrentIndex(list->model()->index(e.currentBefore, 0), QItemSelectionModel::NoUpdate);
+        seenEvents.clear();
+        list->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const int row = e.currentBefore < 0 ? 0 : e.currentBefore;
+        EXPECT_EQ(list->selectionModel()->selectedRows(), QModelIndexList({list->model()->index(row, 0)}));
+        EXPECT_EQ(Child<QLabel>("StatusText")->text(), list->model()->index(row, 0).data().toString());
+        QAccessibleInterface* item = rows->focusChild();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(e.heard));
+        EXPECT_TRUE(item->state().selected);
+        EXPECT_EQ(focusedRow(), QString::fromUtf8(e.heard));
+        list->clearSelection();
+    }
+
+    list->clearFocus();
+    list->setFocus(Qt::MouseFocusReason);  // a click selects what it clicks
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+}
+
+TEST_F(AccessibilityTest, F10OpensTheFirstMenu) {
+    Open();
+    QTest::keyClick(Console(), Qt::Key_F10);
+    QMenu* first = Child<QMenu>("menu");
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(window->menuBar()->activeAction(), first->menuAction());
+    first->hide();
+    EXPECT_EQ(Console()->toPlainText(), QString());
+}
+
+// A reader speaks the text an edit inserted last, which for a result line is its closing line break: the
+// result is heard once, from the announcement. Unheard, the line is written in one edit, to the same text.
+TEST_F(AccessibilityTest, AResultLineReachesTheReaderEndingInALineBreak) {
     Open();
     Type("2*3");
     seenEvents.clear();
@@ -247,18 +326,59 @@ TEST_F(AccessibilityTest, AResultLineReachesTheReaderInThePiecesItIsWrittenIn) {
             changes.emplace_back(seen.position, seen.text);
     }
     const QString lineBreak(QChar::ParagraphSeparator);
-    const std::vector<std::pair<int, QString>> pieces = {
-        {3, lineBreak + QStringLiteral("\u3000-> 6")}, {8, "6" + lineBreak}, {9, lineBreak + lineBreak}};
+    const std::vector<std::pair<int, QString>> pieces = {{3, lineBreak + QStringLiteral("\u3000-> 6") + lineBreak},
+                                                         {9, lineBreak + lineBreak}};
     EXPECT_EQ(changes, pieces);
-    const QString heard = Console()->toPlainText();
+}
 
+// Heard or not, each Enter leaves the same text and takes one undo step: a new result, the same result again
+// (nothing written), a longer and a shorter one written over the old, a result after a failure.
+TEST_F(AccessibilityTest, HeardOrNotEnterWritesTheSameTextInOneUndoStep) {
+    const auto session = [this] {
+        QStringList texts;
+        const auto enterOnLastLine = [this] {
+            QTextCursor end(Console()->document());
+            end.movePosition(QTextCursor::End);
+            Console()->setTextCursor(end);
+            Enter();
+        };
+        const auto rewriteFirstLine = [this](const QString& statement) {
+            QTextCursor first(Console()->document());
+            first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            first.insertText(statement);
+        };
+        Type("1+2");
+        Enter();
+        texts << Console()->toPlainText();
+        Enter();  // below the result: the same result, nothing written
+        texts << Console()->toPlainText();
+        for (const char* statement : {"1000*1000", "7", "1/0"}) {
+            rewriteFirstLine(QString::fromUtf8(statement));
+            QTextCursor below(Console()->document());
+            below.movePosition(QTextCursor::End);
+            below.movePosition(QTextCursor::Up);
+            Console()->setTextCursor(below);
+            const QString before = Console()->toPlainText();
+            Enter();
+            texts << Console()->toPlainText();
+            Console()->undo();
+            EXPECT_EQ(Console()->toPlainText(), before) << statement;
+            Console()->redo();
+            EXPECT_EQ(Console()->toPlainText(), texts.last()) << statement;
+        }
+        enterOnLastLine();
+        texts << Console()->toPlainText();
+        return texts;
+    };
+    Open();
+    const QStringList heard = session();
     SetReaderListening(false);
     window.reset();
     Open();
-    Type("2*3");
-    Enter();
-    EXPECT_EQ(Console()->toPlainText(), heard);
-    EXPECT_EQ(heard, QStringLiteral("2*3\n\u3000-> 6\n\n"));
+    const QStringList unheard = session();
+    EXPECT_EQ(heard, unheard);
+    EXPECT_EQ(heard[0], QStringLiteral("1+2\n\u3000-> 3\n\n"));
+    EXPECT_EQ(heard[2], QStringLiteral("1000*1000\n\u3000-> 1000000\n\n"));
 }
 
 TEST_F(AccessibilityTest, NothingIsAnnouncedWhileNoScreenReaderListens) {
@@ -308,6 +428,44 @@ TEST_F(AccessibilityTest, TheListsPopUpOpensFromTheKeyboardOnTheSelectedRow) {
     EXPECT_FALSE(popup->isVisible());
 }
 
+TEST_F(AccessibilityTest, TheBarTakesTheFocusAfterTheListAndSaysWhereItIs) {
+    ProgramSettings = DefaultSettings();
+    Open();
+    Child<QAction>("viewHensu")->trigger();
+    QWidget* list = Child("List1");
+    QWidget* bar = Child("Image1");
+    Console()->setFocus();
+    QTest::keyClick(Console(), Qt::Key_Tab, Qt::ControlModifier);  // Tab alone is typed into the console
+    EXPECT_TRUE(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_TRUE(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(Console()->toPlainText(), QString());
+    QAccessibleInterface* iface = Iface(bar);
+    EXPECT_EQ(iface->role(), QAccessible::Splitter);
+    EXPECT_TRUE(iface->state().focusable);
+    EXPECT_TRUE(iface->state().focused);
+    QAccessibleValueInterface* place = iface->valueInterface();
+    ASSERT_NE(place, nullptr);
+    const int before = place->currentValue().toInt();
+    EXPECT_LT(place->minimumValue().toInt(), before);
+    EXPECT_LT(before, place->maximumValue().toInt());
+
+    seenEvents.clear();
+    QTest::keyClick(bar, Qt::Key_PageUp);
+    EXPECT_LT(place->currentValue().toInt(), before);
+    const bool told = std::any_of(seenEvents.begin(), seenEvents.end(), [&](const SeenEvent& seen) {
+        return seen.type == QAccessible::ValueChanged && seen.object == bar;
+    });
+    EXPECT_TRUE(told);
+    QTest::keyClick(bar, Qt::Key_End);
+    EXPECT_EQ(place->currentValue(), place->maximumValue());
+    QTest::keyClick(bar, Qt::Key_Home);
+    EXPECT_EQ(place->currentValue(), place->minimumValue());
+}
+
 class DialogAccessibilityTest : public AccessibilityTest {
 protected:
     void SetUp() override {
@@ -338,12 +496,12 @@ TEST_F(DialogAccessibilityTest, TheOptionsControlsAreToldApartAndTheSwatchesSayT
         const char* name;
     };
     for (const Expected& e : {
-             Expected{"Picture1", QAccessible::ColorChooser, "数式画面の画面色：赤 255、緑 0、青 0"},
-             Expected{"Picture2", QAccessible::ColorChooser, "数式画面の文字色：赤 0、緑 0、青 0"},
-             Expected{"Picture3", QAccessible::ColorChooser, "変数画面の画面色：赤 255、緑 255、青 255"},
-             Expected{"Picture4", QAccessible::ColorChooser, "変数画面の文字色：赤 0、緑 0、青 0"},
-             Expected{"Text1", QAccessible::EditableText, "数式画面の文字サイズ"},
-             Expected{"Text2", QAccessible::EditableText, "変数画面の文字サイズ"},
+             Expected{"Picture1", QAccessible::Button, "数式画面の画面色：赤 255、緑 0、青 0"},
+             Expected{"Picture2", QAccessible::Button, "数式画面の文字色：赤 0、緑 0、青 0"},
+             Expected{"Picture3", QAccessible::Button, "変数画面の画面色：赤 255、緑 255、青 255"},
+             Expected{"Picture4", QAccessible::Button, "変数画面の文字色：赤 0、緑 0、青 0"},
+             Expected{"Text1", QAccessible::SpinBox, "数式画面の文字サイズ"},
+             Expected{"Text2", QAccessible::SpinBox, "変数画面の文字サイズ"},
          }) {
         SCOPED_TRACE(e.object);
         QAccessibleInterface* iface = Iface(Find(e.object));
@@ -353,6 +511,7 @@ TEST_F(DialogAccessibilityTest, TheOptionsControlsAreToldApartAndTheSwatchesSayT
     const QWidget* spinner = Find("UpDown2");
     EXPECT_EQ(NameOf(spinner->findChild<QWidget*>("Up")), QStringLiteral("変数画面の文字サイズを 1 増やす"));
     EXPECT_EQ(NameOf(spinner->findChild<QWidget*>("Down")), QStringLiteral("変数画面の文字サイズを 1 減らす"));
+    EXPECT_EQ(DescriptionOf(Find("Picture1")), QStringLiteral("クリックするか Space か Enter で色を選べます"));
     EXPECT_EQ(NamelessNodes(dialog), QStringList());
 
     // A picked colour is read at once, and readers are told the name changed.
@@ -364,6 +523,95 @@ TEST_F(DialogAccessibilityTest, TheOptionsControlsAreToldApartAndTheSwatchesSayT
         return seen.type == QAccessible::NameChanged && seen.object == Find("Picture4");
     });
     EXPECT_TRUE(told);
+}
+
+// Each swatch comes after its button in the tab order, and Space or Enter on it opens the picker as a click
+// does; Enter is the swatch's then, not the default button's.
+TEST_F(DialogAccessibilityTest, TheSwatchesAreButtonsToTheKeyboard) {
+    auto* options = new Form2();
+    dialog = options;
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    Find("Command3")->setFocus();
+    QStringList order;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"Picture1", "Command4", "Picture2", "Text1", "Command5", "Picture3", "Command6",
+                                  "Picture4", "Text2"}));
+
+    QStringList asked;  // the colour each opening started from
+    options->pickColour = [&](const QColor& initial) {
+        asked << initial.name();
+        return QColor(0x12, 0x34, 0x56);
+    };
+    struct Press {
+        const char* swatch;
+        Qt::Key key;
+        const char* startedFrom;
+    };
+    for (const Press& p : {Press{"Picture1", Qt::Key_Space, "#ff0000"}, Press{"Picture3", Qt::Key_Return, "#ffffff"},
+                           Press{"Picture4", Qt::Key_Enter, "#000000"}}) {
+        SCOPED_TRACE(p.swatch);
+        QWidget* swatch = Find(p.swatch);
+        swatch->setFocus();
+        EXPECT_TRUE(Iface(swatch)->state().focusable);
+        EXPECT_TRUE(Iface(swatch)->state().focused);
+        asked.clear();
+        QTest::keyClick(swatch, p.key);
+        EXPECT_EQ(asked, QStringList({p.startedFrom}));
+        EXPECT_TRUE(NameOf(swatch).endsWith(QStringLiteral("：赤 18、緑 52、青 86")));
+        EXPECT_TRUE(dialog->isVisible());  // nothing applied
+    }
+    EXPECT_EQ(AsColour(ProgramSettings.WindowColor2), 0xFFFFFF);
+
+    // A reader's press is a click too.
+    asked.clear();
+    QAccessibleActionInterface* press = Iface(Find("Picture2"))->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(asked, QStringList({"#000000"}));
+}
+
+// Up, Down and typing change the number a reader is told of; the text stays the box's own.
+TEST_F(DialogAccessibilityTest, TheSizeBoxesTellTheirNumberAsItChanges) {
+    ProgramSettings.FontSize1 = std::string("12");
+    dialog = new Form2();
+    dialog->show();
+    QWidget* box = Find("Text1");
+    QAccessibleInterface* iface = Iface(box);
+    ASSERT_NE(iface->valueInterface(), nullptr);
+    ASSERT_NE(iface->textInterface(), nullptr);
+    EXPECT_EQ(iface->valueInterface()->currentValue().toDouble(), 12);
+    EXPECT_EQ(iface->valueInterface()->minimumValue().toInt(), 1);
+    EXPECT_EQ(iface->valueInterface()->maximumValue().toInt(), 100);
+    const auto toldValues = [&] {
+        QStringList told;
+        for (const SeenEvent& seen : seenEvents) {
+            if (seen.type == QAccessible::ValueChanged && seen.object == box)
+                told << iface->valueInterface()->currentValue().toString();
+        }
+        return told;
+    };
+    box->setFocus();
+    seenEvents.clear();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(toldValues(), QStringList({"13"}));
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(iface->valueInterface()->currentValue().toDouble(), 11);
+    EXPECT_EQ(toldValues().size(), 3);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_7);
+    EXPECT_EQ(iface->textInterface()->text(0, iface->textInterface()->characterCount()), QStringLiteral("17"));
+    EXPECT_EQ(iface->valueInterface()->currentValue().toDouble(), 17);
+    EXPECT_EQ(toldValues().size(), 5);
+    seenEvents.clear();
+    QTest::keyClick(box, Qt::Key_Period);  // refused: no change, nothing told
+    EXPECT_EQ(toldValues(), QStringList());
 }
 
 TEST_F(DialogAccessibilityTest, TheAboutBoxCarriesItsTextsAndNamesItsIcon) {

@@ -585,6 +585,56 @@ TEST_F(Form1Test, DraggingTheBarWithTheLeftButtonMovesTheListTop) {
     EXPECT_EQ(AsTwips(ProgramSettings.ListHeight), listHeight);
 }
 
+// Each key drags the list's top edge, where it meets the bar, by its distance: a drag of the same distance
+// gives the same list, and where a drag has no effect the key has none.
+TEST_F(Form1Test, TheBarsKeysMoveItAsADragOfTheSameDistanceWithinTheDragsLimits) {
+    Open();
+    Action("viewHensu")->trigger();
+    const SettingValue start = ProgramSettings.ListHeight;
+    const QRect startList = List()->geometry();
+    const int line = Console()->fontMetrics().lineSpacing();
+    const int page = window->frameGeometry().height() / 10;
+    struct Move {
+        Qt::Key key;
+        int y;
+    };
+    for (const Move& m : {Move{Qt::Key_Up, -line}, Move{Qt::Key_Down, line}, Move{Qt::Key_PageUp, -page},
+                          Move{Qt::Key_PageDown, page}}) {
+        SCOPED_TRACE(QKeySequence(m.key).toString().toStdString());
+        ProgramSettings.ListHeight = start;
+        window->LayoutPass();
+        DragBar(Qt::LeftButton, Bar()->height() + m.y);
+        const QRect dragged = List()->geometry();
+        const SettingValue draggedHeight = ProgramSettings.ListHeight;
+        EXPECT_EQ(dragged.top(), startList.top() + m.y);
+
+        ProgramSettings.ListHeight = start;
+        window->LayoutPass();
+        QTest::keyClick(Bar(), m.key);
+        EXPECT_EQ(List()->geometry(), dragged);
+        EXPECT_EQ(ProgramSettings.ListHeight, draggedHeight);
+    }
+
+    // End: the lowest place where a drag still takes effect, the list just over 100 twips high.
+    QTest::keyClick(Bar(), Qt::Key_End);
+    const QRect lowest = List()->geometry();
+    EXPECT_GT(AsTwips(ProgramSettings.ListHeight), 1100);
+    EXPECT_LE(AsTwips(ProgramSettings.ListHeight), 1100 + TwipsOf(1));
+    QTest::keyClick(Bar(), Qt::Key_Down);
+    DragBar(Qt::LeftButton, Bar()->height() + 1);
+    EXPECT_EQ(List()->geometry(), lowest);
+
+    // Home: the highest place where the bar still follows a drag; above it the console keeps its height.
+    QTest::keyClick(Bar(), Qt::Key_Home);
+    const int highest = Bar()->y();
+    EXPECT_LE(highest, 1);
+    EXPECT_EQ(List()->y(), Bar()->geometry().bottom() + 1);
+    DragBar(Qt::LeftButton, -1);
+    EXPECT_EQ(Bar()->y(), highest);
+    QTest::keyClick(Bar(), Qt::Key_End);
+    EXPECT_EQ(List()->geometry(), lowest);
+}
+
 TEST_F(Form1Test, ExitCommandSavesTheSettingsAndTheOuterGeometry) {
     Open();
     Action("viewHensu")->trigger();

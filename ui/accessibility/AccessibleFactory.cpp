@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ColourSwatch.h"
+#include "SplitterBar.h"
+
 namespace {
 
 constexpr char RoleProperty[] = "korvaneAccessibleRole";
@@ -109,6 +112,43 @@ private:
     QMenu* menu() const { return static_cast<QMenu*>(widget()); }
 };
 
+// The splitter bar, which the keyboard moves, with its place as its value.
+class SplitterAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SplitterAccessible(SplitterBar* bar) : QAccessibleWidget(bar, QAccessible::Splitter) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return place().Value; }
+    void setCurrentValue(const QVariant&) override {}  // moved by its keys, as the mouse moves it
+    QVariant maximumValue() const override { return place().Maximum; }
+    QVariant minimumValue() const override { return place().Minimum; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    SplitterBar::Position place() const {
+        const auto* bar = static_cast<const SplitterBar*>(widget());
+        return bar->position ? bar->position() : SplitterBar::Position{};
+    }
+};
+
+// A colour swatch, which the keyboard and a reader's command press as a button.
+class SwatchAccessible : public QAccessibleWidget {
+public:
+    explicit SwatchAccessible(ColourSwatch* swatch) : QAccessibleWidget(swatch, QAccessible::Button) {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            static_cast<ColourSwatch*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
 bool HoldsCheckableItem(const QMenu* menu) {
     const QList<QAction*> actions = menu->actions();
     return std::any_of(actions.begin(), actions.end(), [](const QAction* action) { return action->isCheckable(); });
@@ -129,6 +169,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* menu = qobject_cast<QMenu*>(object)) return HoldsCheckableItem(menu) ? new MenuAccessible(menu) : nullptr;
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
+    if (auto* bar = qobject_cast<SplitterBar*>(widget)) return new SplitterAccessible(bar);
+    if (auto* swatch = qobject_cast<ColourSwatch*>(widget)) return new SwatchAccessible(swatch);
     if (auto* label = qobject_cast<QLabel*>(widget); label && label->property(EmptyNameProperty).isValid())
         return new StatusFieldAccessible(label);
     const QVariant role = widget->property(RoleProperty);

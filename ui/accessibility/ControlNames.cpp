@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 
 #include "AccessibleFactory.h"
+#include "SizeBoxAccessible.h"
 #include "SwatchName.h"
 
 namespace {
@@ -46,12 +48,11 @@ void NameCalculatorControls(QMainWindow* window) {
     Name(window->centralWidget(), QStringLiteral("計算領域"));
 
     auto* console = Named<QAbstractScrollArea>(window, "Text1");
-    Name(console, QStringLiteral("数式画面"), QStringLiteral("1 行に 1 つの式を書き、Enter で計算します"));
+    Name(console, QStringLiteral("数式画面"), QStringLiteral("1 行に 1 つの式を書き、Enter で計算します。Ctrl+Tab で次へ移ります"));
     NameScrollParts(console, QStringLiteral("数式画面"));
 
-    QWidget* bar = Named(window, "Image1");
-    SetAccessibleRole(bar, QAccessible::Separator);
-    Name(bar, QStringLiteral("分割バー"), QStringLiteral("ドラッグすると変数画面の高さが変わります"));
+    Name(Named(window, "Image1"), QStringLiteral("分割バー"),
+         QStringLiteral("ドラッグするか上下の矢印キー、Page Up、Page Down、Home、End で変数画面の高さが変わります"));
 
     Name(Named(window, "List1"), QStringLiteral("変数画面"),
          QStringLiteral("変数とその値。Menu キーか Shift+F10 でコピーのメニューを開きます"));
@@ -87,7 +88,10 @@ void NameOptionsControls(QDialog* dialog) {
         const QString caption = QString::fromUtf8(group.caption);
         if (auto* swatch = Named<QFrame>(dialog, group.background)) NameSwatch(swatch, caption + QStringLiteral("の画面色"));
         if (auto* swatch = Named<QFrame>(dialog, group.text)) NameSwatch(swatch, caption + QStringLiteral("の文字色"));
-        Name(Named(dialog, group.size), caption + QStringLiteral("の文字サイズ"), QStringLiteral("1 ～ 100"));
+        if (auto* size = Named<QLineEdit>(dialog, group.size)) {
+            ReadAsSpinBox(size);
+            Name(size, caption + QStringLiteral("の文字サイズ"), QStringLiteral("1 ～ 100"));
+        }
         QWidget* spinner = Named(dialog, group.spinner);
         if (!spinner) continue;
         Name(spinner, caption + QStringLiteral("の文字サイズの増減"));

@@ -22,16 +22,24 @@ ResultAnnouncer::ResultAnnouncer(QWidget* parent) : Notification(new QWidget(par
 
 void ResultAnnouncer::Announce(const QString& result, const QString& error) {
     if (!QAccessible::isActive()) return;
-    const QString text = error.isEmpty() ? result : result + u'\u3000' + error;
+    // A failed statement interrupts whatever the reader is saying.
+    Say(error.isEmpty() ? result : result + u'\u3000' + error, !error.isEmpty());
+}
+
+void ResultAnnouncer::Confirm(const QString& done) {
+    if (QAccessible::isActive()) Say(done, false);
+}
+
+void ResultAnnouncer::Say(const QString& text, bool interrupting) {
     Notification->hide();
     Notification->setAccessibleName(text);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent event(Notification->window(), text);  // from what the reader sees
-    // A failed statement interrupts whatever the reader is saying.
-    event.setPoliteness(error.isEmpty() ? QAccessible::AnnouncementPoliteness::Polite
-                                        : QAccessible::AnnouncementPoliteness::Assertive);
+    event.setPoliteness(interrupting ? QAccessible::AnnouncementPoliteness::Assertive
+                                     : QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&event);
 #else
+    Q_UNUSED(interrupting)
     Notification->show();
 #endif
 }

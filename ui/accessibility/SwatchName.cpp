@@ -38,8 +38,8 @@ QString ColourText(const QColor& colour) {
 }
 
 void NameSwatch(QFrame* swatch, const QString& what) {
-    SetAccessibleRole(swatch, QAccessible::ColorChooser);
+    InstallAccessibleFactory();
     swatch->setAccessibleName(SwatchText(swatch, what));
-    swatch->setAccessibleDescription(QStringLiteral("クリックすると色を選べます"));
+    swatch->setAccessibleDescription(QStringLiteral("クリックするか Space か Enter で色を選べます"));
     new SwatchColourWatcher(swatch, what);
 }
