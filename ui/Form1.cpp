@@ -550,6 +550,9 @@ void Form1::SelectRowOnEntry(const QFocusEvent* focus) {
         if (row.isValid()) List1->setCurrentIndex(row);
     }
     // Readers are told of the list's own focus after this event, which would bury the row told during it.
+    // Its place is told only on coming from another control, not on coming back from the pop-up.
+    TellRowPlace = focus->reason() != Qt::PopupFocusReason && focus->reason() != Qt::ActiveWindowFocusReason &&
+                   focus->reason() != Qt::MouseFocusReason;
     if (QAccessible::isActive()) QCoreApplication::postEvent(List1, new QEvent(RowFocusEvent));
 }
 
@@ -558,9 +561,13 @@ void Form1::TellFocusedRow() {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List1);
     QAccessibleInterface* row = list ? list->focusChild() : nullptr;
     if (!row) return;
+    const int index = list->indexOfChild(row);
     QAccessibleEvent event(List1, QAccessible::Focus);
-    event.setChild(list->indexOfChild(row));
+    event.setChild(index);
     QAccessible::updateAccessibility(&event);
+    // Readers say a row's place only when asked to, so it is told with the row: "x = 12, 3 の 4".
+    if (std::exchange(TellRowPlace, false))
+        Announcer->Confirm(QStringLiteral("%1, %2 の %3").arg(row->text(QAccessible::Name)).arg(index + 1).arg(list->childCount()));
 }
 
 QString Form1::SelectedRowText() const {

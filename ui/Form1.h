@@ -96,6 +96,7 @@ private:
     SplitterBar* Image1 = nullptr;
     QListView* List1 = nullptr;
     VariableRowsModel* ListRows = nullptr;
+    bool TellRowPlace = false;  // the list was entered from another control, and its row is yet to be told
     QLabel* StatusText = nullptr;
     ErrorMessageField* ErrorField = nullptr;
     std::unique_ptr<ResultAnnouncer> Announcer;

@@ -307,8 +307,8 @@ TEST_F(ScreenReaderTest, TheBarMovedByKeysMovesTheListAsADragOfTheSameDistance) 
     ShowPanel(false);
 }
 
-// Entered from the console with Ctrl+Tab, the list selects its first row, and that row has the focus last; the
-// copy from its pop-up and the clear command are confirmed.
+// Entered from the console with Ctrl+Tab, the list selects its first row, which has the focus last and is told
+// with its place; the copy from its pop-up and the clear command are confirmed.
 TEST_F(ScreenReaderTest, EnteringTheListFocusesItsFirstRowAndCopyAndClearAreConfirmed) {
     ASSERT_TRUE(ActivateCalculator());
     ShowPanel(true);
@@ -325,6 +325,9 @@ TEST_F(ScreenReaderTest, EnteringTheListFocusesItsFirstRowAndCopyAndClearAreConf
     Node row = FindRoleAndName(List(), ATSPI_ROLE_LIST_ITEM, "pi = 3.1415926535");
     ASSERT_TRUE(row);
     EXPECT_TRUE(row.Has(ATSPI_STATE_SELECTED));
+    // The row's place among the rows (pi, e, the empty last row) is told with it.
+    EXPECT_TRUE(PollUntil([] { return !announcements.empty() && announcements.back() == "pi = 3.1415926535, 1 の 3"; }))
+        << (announcements.empty() ? "nothing announced" : "last announced: " + announcements.back());
 
     // The list's pop-up from the keyboard, its copy command current.
     announcements.clear();

@@ -278,8 +278,10 @@ TEST_F(AccessibilityTest, EnteringTheListSelectsAndReadsItsCurrentRow) {
     struct Entry {
         int currentBefore;  // -1: none
         const char* heard;
+        const char* told;  // with its place among the rows
     };
-    for (const Entry& e : {Entry{-1, "pi = 3.1415926535"}, Entry{2, "x = 12"}, Entry{3, "空の行"}}) {
+    for (const Entry& e : {Entry{-1, "pi = 3.1415926535", "pi = 3.1415926535, 1 の 4"}, Entry{2, "x = 12", "x = 12, 3 の 4"},
+                           Entry{3, "空の行", "空の行, 4 の 4"}}) {
         SCOPED_TRACE(e.heard);
         Console()->setFocus();
         if (e.currentBefore >= 0)
@@ -295,6 +297,7 @@ TEST_F(AccessibilityTest, EnteringTheListSelectsAndReadsItsCurrentRow) {
         EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(e.heard));
         EXPECT_TRUE(item->state().selected);
         EXPECT_EQ(focusedRow(), QString::fromUtf8(e.heard));
+        EXPECT_EQ(Announcements(), QStringList({QString::fromUtf8(e.told)}));
         list->clearSelection();
     }
 
