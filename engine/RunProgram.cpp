@@ -9,12 +9,18 @@
 #include "CheckedMath.h"
 #include "Operators.h"
 
-// Each instruction jumps straight to the next one's handler through a table of label addresses (a
-// GNU extension that g++ and clang both have): with one indirect jump per handler instead of the
-// single one a switch shares, the processor predicts them far better, and a statement runs about
-// twice as fast.
+// Where the compiler has labels as values (g++ and clang), each handler jumps straight to the next
+// one's through a table of label addresses; elsewhere one switch in a loop dispatches them.
+// KORVANE_HANDLER(label, op) opens the handler of instruction op, KORVANE_NEXT goes on to the next one.
+#ifdef KORVANE_LABELS_AS_VALUES
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
+#define KORVANE_HANDLER(label, op) label
+#define KORVANE_NEXT goto* handlers[(++instruction)->Op]
+#else
+#define KORVANE_HANDLER(label, op) case op
+#define KORVANE_NEXT continue
+#endif
 
 // A cached program ends in its own value, which saves the hit a call: it is the last thing the hit
 // does, and runs the statement step by step itself when it has to.
@@ -35,7 +41,7 @@
 
 // A handler that a plain program never reaches.
 #define KORVANE_CALLS(op) \
-    if constexpr (Plain && CallsOut(op)) __builtin_unreachable()
+    if constexpr (Plain && CallsOut(op)) KORVANE_UNREACHABLE()
 
 template <bool Cached, bool Plain>
 std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program, double* value) {
@@ -53,7 +59,9 @@ std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program,
     double top = 0.0;
     double* below = ProgramStack.data();  // one past the value under the top
     const double* const variables = VarValues.data();
+    const Instruction* instruction = program.Code.data();
 
+#ifdef KORVANE_LABELS_AS_VALUES
 // The handlers of an operator's three forms, in the order of ProgramOp.
 #define KORVANE_FORMS(name) &&name##Stack, &&name##Number, &&name##Variable
     static void* const handlers[] = {
@@ -66,20 +74,20 @@ std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program,
     };
 #undef KORVANE_FORMS
     static_assert(std::size(handlers) == OpLimit);
-
-    const Instruction* instruction = program.Code.data();
-#define KORVANE_NEXT goto* handlers[(++instruction)->Op]
     goto* handlers[instruction->Op];
+#else
+    for (;; ++instruction) switch (instruction->Op) {
+#endif
 
-Number:
+KORVANE_HANDLER(Number, OpNumber):
     *below++ = top;  // the first push stores a spare value, which room allows for
     top = instruction->Value;
     KORVANE_NEXT;
-Variable:
+KORVANE_HANDLER(Variable, OpVariable):
     *below++ = top;
     top = variables[instruction->Slot];
     KORVANE_NEXT;
-Negate:
+KORVANE_HANDLER(Negate, OpNegate):
     top = -top;
     KORVANE_NEXT;
 // Wording a message may run out of memory; a fresh statement's caller sees to that, a hit ends here.
@@ -90,41 +98,41 @@ Negate:
         if constexpr (Cached) return OutOfMemory(); \
         else throw;                                 \
     }
-Function:
+KORVANE_HANDLER(Function, OpFunction):
     KORVANE_CALLS(OpFunction);
     KORVANE_CATCHING(top = ApplyFunction(instruction->Slot, top))
     if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
-Operator:
+KORVANE_HANDLER(Operator, OpOperator):
     KORVANE_CALLS(OpOperator);
     KORVANE_CATCHING(top = ApplyOperator(instruction->Slot, *--below, top))
     if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
     KORVANE_NEXT;
 #undef KORVANE_CATCHING
-Assign:
+KORVANE_HANDLER(Assign, OpAssign):
     VarValues[static_cast<size_t>(instruction->Slot)] = top;
     KORVANE_GIVE(0.0);
-End:
+KORVANE_HANDLER(End, OpEnd):
     KORVANE_GIVE(top);
 
 // An operator's three forms: both operands on the stack, the right one a number, the right one a
 // variable. Each computes with the arithmetic of the operator's rule, as ApplyOperator does.
 #define KORVANE_OPERATOR(name, code)                                   \
     static_assert(OperatorRulesByCode[code].Instruction == Op##name); \
-    name##Stack : {                                                    \
+    KORVANE_HANDLER(name##Stack, Op##name + FormStack) : {             \
         KORVANE_CALLS(Op##name + FormStack);                           \
         const double b = top;                                          \
         top = OperatorRulesByCode[code].Compute(*--below, b);          \
         if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
-    name##Number : {                                                   \
+    KORVANE_HANDLER(name##Number, Op##name + FormNumber) : {           \
         KORVANE_CALLS(Op##name + FormNumber);                          \
         top = OperatorRulesByCode[code].Compute(top, instruction->Value); \
         if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
-    name##Variable : {                                                 \
+    KORVANE_HANDLER(name##Variable, Op##name + FormVariable) : {       \
         KORVANE_CALLS(Op##name + FormVariable);                        \
         top = OperatorRulesByCode[code].Compute(top, variables[instruction->Slot]); \
         if (!std::isfinite(top)) KORVANE_FAIL;                         \
@@ -149,7 +157,7 @@ End:
 // A function with an instruction of its own computes what ApplyFunction computes, which leaves a
 // message exactly when that is not a finite number (the logarithm of a number not positive included).
 #define KORVANE_FUNCTION(name)                 \
-    name : KORVANE_CALLS(Op##name);            \
+    KORVANE_HANDLER(name, Op##name) : KORVANE_CALLS(Op##name); \
     top = function::name(top);                 \
     if (!std::isfinite(top)) KORVANE_FAIL;     \
     KORVANE_NEXT;
@@ -167,8 +175,13 @@ End:
     KORVANE_FUNCTION(Abs)  // a variable may hold what is not a finite number
     KORVANE_FUNCTION(Sgn)
 #undef KORVANE_FUNCTION
-#undef KORVANE_NEXT
+#ifndef KORVANE_LABELS_AS_VALUES
+    default: KORVANE_UNREACHABLE();  // the compiler writes only the instructions above
+    }
+#endif
 }
+#undef KORVANE_HANDLER
+#undef KORVANE_NEXT
 #undef KORVANE_CALLS
 #undef KORVANE_FAIL
 #undef KORVANE_GIVE
@@ -177,7 +190,9 @@ template bool Calc::Interpret<false, false>(const Program& program, double* valu
 template double Calc::Interpret<true, false>(const Program& program, double* value);
 template double Calc::Interpret<true, true>(const Program& program, double* value);
 
+#ifdef KORVANE_LABELS_AS_VALUES
 #pragma GCC diagnostic pop
+#endif
 
 double Calc::RunStepByStep() {
     ErrorMessage_.clear();

@@ -10,14 +10,27 @@
 #include <utility>
 #include <vector>
 
+#include "Portability.h"
 #include "SameText.h"
+
+// The 128-bit product of two words folded to one, its low half xor its high half, built from four
+// 32-bit products: bit for bit what a 128-bit multiplication gives, for compilers without one.
+inline uint64_t FoldedProductOfHalves(uint64_t a, uint64_t b) {
+    constexpr uint64_t Low = 0xFFFFFFFF;
+    const uint64_t lowLow = (a & Low) * (b & Low), lowHigh = (a & Low) * (b >> 32);
+    const uint64_t highLow = (a >> 32) * (b & Low), highHigh = (a >> 32) * (b >> 32);
+    const uint64_t middle = (lowLow >> 32) + (lowHigh & Low) + (highLow & Low);  // below 3 × 2^32
+    const uint64_t low = (middle << 32) | (lowLow & Low);
+    const uint64_t high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+    return low ^ high;
+}
 
 template <typename Entry>
 class SpellingIndex {
 public:
     // The entry of the text, or nullptr. A text of up to 32 bytes takes no call, so that what finds
     // one need not keep a stack frame.
-    [[gnu::always_inline]] Entry* Find(std::string_view text) const {
+    KORVANE_ALWAYS_INLINE Entry* Find(std::string_view text) const {
         if (live_ == 0) return nullptr;
         const Words words = WordsOf(text);
         for (size_t at = HashOf(words) & mask_;; at = (at + 1) & mask_) {
@@ -122,11 +135,14 @@ private:
         std::memcpy(&word, p, 4);
         return word;
     }
-    // The 128-bit product of two words folded to one.
     static uint64_t Fold(uint64_t a, uint64_t b) {
+#ifdef KORVANE_INT128
         __extension__ using Wide = unsigned __int128;
         const Wide product = static_cast<Wide>(a) * b;
         return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+#else
+        return FoldedProductOfHalves(a, b);
+#endif
     }
 
     size_t FreePlace(uint64_t hash) const {
