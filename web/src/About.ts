@@ -21,7 +21,7 @@ export class AboutDialog {
 
   show(): void {
     if (!this.loaded) {
-      this.dialog.querySelector('#Label1')!.textContent = 'Korvane ver1.1';
+      this.dialog.querySelector('#Form3-Label1')!.textContent = 'Korvane ver1.1';
       this.loaded = true;
     }
     if (!this.dialog.open) this.dialog.show();

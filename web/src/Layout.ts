@@ -7,8 +7,11 @@ export const TwipsPerPixel = 15;
 const ListMargin = 1000;   // the list's bottom lies this far above the outer bottom edge
 const WidthMargin = 130;   // each control is this much narrower than the outer width
 const KeyStep = 150;       // a splitter step from the keyboard, in twips
+const BarHeight = 75;
 
 export class Layout {
+  private barTop = 0;  // in twips, as the last pass placed it
+
   constructor(
     private readonly engine: Engine,
     private readonly client: HTMLElement,
@@ -23,16 +26,18 @@ export class Layout {
       if (event.button === 0) bar.setPointerCapture(event.pointerId);
     });
     bar.addEventListener('pointermove', (event) => {
+      if (event.button !== -1) return;  // a button pressed or let go while another is held: not a move
       const top = bar.getBoundingClientRect().top;
       this.drag(event.buttons, (event.clientY - top) * TwipsPerPixel);
     });
     bar.addEventListener('lostpointercapture', () => this.changed());
-    // From the keyboard, as a drag by the left button that moves the pointer a step up or down.
+    // From the keyboard, as a drag by the left button from the bar's lower edge (the list's top) a step
+    // up or down: the list grows or shrinks by the step.
     bar.addEventListener('keydown', (event) => {
       const steps: Record<string, number> = { ArrowUp: -1, ArrowDown: 1, PageUp: -5, PageDown: 5 };
       if (!(event.key in steps)) return;
       event.preventDefault();
-      if (this.drag(1, steps[event.key] * KeyStep)) this.changed();
+      if (this.drag(1, BarHeight + steps[event.key] * KeyStep)) this.changed();
     });
     addEventListener('resize', () => this.pass());
   }
@@ -47,6 +52,7 @@ export class Layout {
     if (!placement) return;
     place(this.console, placement.console);
     place(this.bar, placement.bar);
+    this.barTop = placement.bar.top;
     place(this.list, placement.list);
     this.list.hidden = !placement.listShown;
     const share = Math.round((placement.list.height / Math.max(1, this.outerHeight() - ListMargin)) * 100);
@@ -57,8 +63,7 @@ export class Layout {
 
   // True when the drag changed ListHeight.
   private drag(buttons: number, pointerY: number): boolean {
-    const barTop = this.bar.offsetTop * TwipsPerPixel;
-    const height = this.engine.drag(buttons, barTop, pointerY, this.outerHeight());
+    const height = this.engine.drag(buttons, this.barTop, pointerY, this.outerHeight());
     if (height === null) return false;
     this.engine.setSettingFloat(Field.ListHeight, height);
     this.pass();

@@ -53,8 +53,8 @@ export class PopupMenu {
     const width = this.menu.offsetWidth, height = this.menu.offsetHeight;
     this.menu.style.left = `${Math.max(0, Math.min(x, innerWidth - width))}px`;
     this.menu.style.top = `${Math.max(0, Math.min(y, innerHeight - height))}px`;
-    (focus ?? this.menu).focus();
     if (!focus) this.menu.tabIndex = -1;
+    (focus ?? this.menu).focus();
   }
 
   close(restoreFocus = true): void {

@@ -35,6 +35,7 @@ function beep(): void {
 
 export class OptionsDialog {
   private loaded = false;
+  private afterMessage: (() => void) | null = null;
   private readonly sizeBoxes: [HTMLInputElement, Field][];
 
   constructor(
@@ -85,7 +86,16 @@ export class OptionsDialog {
         byId(event.key === 's' ? 'Command1' : 'Command2').click();
       }
     });
-    message.querySelector('button')!.addEventListener('click', () => message.close());
+    // Whether by OK or by Esc, the boxes are mended as the message goes.
+    const closed = () => {
+      this.afterMessage?.();
+      this.afterMessage = null;
+    };
+    message.addEventListener('close', closed);
+    message.querySelector('button')!.addEventListener('click', () => {
+      closed();
+      message.close();
+    });
   }
 
   get isOpen(): boolean { return this.dialog.open; }
@@ -124,10 +134,10 @@ export class OptionsDialog {
   private apply(): void {
     const valid = this.sizeBoxes.map(([box]) => this.engine.validFontSize(box.value));
     if (valid.includes(false)) {
-      this.message.addEventListener('close', () => {
+      this.afterMessage = () => {
         this.sizeBoxes.forEach(([box], i) => { if (!valid[i]) box.value = '11'; });
         this.dialog.querySelector<HTMLButtonElement>('#Command1')!.focus();
-      }, { once: true });
+      };
       this.message.showModal();
       return;
     }

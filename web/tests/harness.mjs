@@ -66,3 +66,16 @@ export const listRows = (page) => page.$$eval('#List1 > li', (rows) => rows.map(
 
 // The console text a session of lines leaves, each line typed on the caret's empty line and Enter pressed.
 export const resultLine = (value) => `\u3000-> ${value}`;
+
+// One browser and one host for a file's tests, each test in a fresh profile.
+export function withBrowser(hooks, prefix = '/') {
+  const shared = {};
+  hooks.before(async () => { shared.host = await serve(prefix); shared.browser = await launch(); });
+  hooks.after(async () => { await shared.browser?.close(); await shared.host?.stop(); });
+  return shared;
+}
+
+export async function menuCommand(page, menuKey, itemKey) {
+  await page.keyboard.press(`Alt+${menuKey}`);
+  await page.keyboard.press(itemKey);
+}
