@@ -107,6 +107,7 @@ async function start(): Promise<void> {
   layout.pass();
   addEventListener('pagehide', save);
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') save(); });
+  performance.mark('korvane-ready');  // the console takes keys and Enter from here on
   document.body.dataset.ready = 'true';
 }
 
