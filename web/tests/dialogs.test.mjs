@@ -90,3 +90,32 @@ test('about: the name and version, the same twice; OK, Enter and Esc close it', 
     assert.equal(await page.isVisible('#Form3'), false);
   }
 });
+
+test('終了 is offered only where the page can end: a window a script opened saves and closes', async () => {
+  const { page } = await open(shared.browser, shared.host.url);
+  await page.keyboard.press('Alt+M');
+  assert.equal(await page.isVisible('#finish'), false);
+  await page.keyboard.press('Escape');
+  const [opened] = await Promise.all([page.waitForEvent('popup'), page.evaluate((url) => window.open(url, '_blank', 'popup'), shared.host.url)]);
+  await opened.waitForSelector('body[data-ready="true"]');
+  await opened.keyboard.press('Alt+V');
+  await opened.keyboard.press('c');  // the panel shown: a change to save
+  await opened.keyboard.press('Alt+M');
+  assert.equal(await opened.isVisible('#finish'), true);
+  await Promise.all([opened.waitForEvent('close'), opened.keyboard.press('x').catch(() => {})]);  // the page goes with the key
+  assert.equal(await page.evaluate(() => localStorage.getItem('ListViewFlag')), '1');
+});
+
+test('options: Alt+S applies and Alt+C cancels', async () => {
+  const { page } = await open(shared.browser, shared.host.url);
+  await menuCommand(page, 'v', 'o');
+  await page.fill('#Text2-size', '20');
+  await page.keyboard.press('Alt+c');
+  assert.equal(await page.isVisible('#Form2'), false);
+  await menuCommand(page, 'v', 'o');
+  assert.equal(await page.inputValue('#Text2-size'), '11');
+  await page.fill('#Text2-size', '20');
+  await page.keyboard.press('Alt+s');
+  assert.equal(await page.isVisible('#Form2'), false);
+  assert.equal(await page.$eval('#List1', (e) => e.style.fontSize), '20pt');
+});
