@@ -99,29 +99,26 @@ struct ShortestDigits {
 ShortestDigits FindShortestDigits(double value) {
     for (int count = 1;; ++count) {
         char text[NumberCharsRoom];
-        PortableConversion::ScientificChars(text, value, count - 1);
+        const char* const end = PortableConversion::ScientificChars(text, value, count - 1);
         ShortestDigits nearest{0, count, 0};
         const char* at = text;
         for (; *at != 'e'; ++at) {
             if (IsDigit(*at)) nearest.Digits = nearest.Digits * 10 + static_cast<uint64_t>(*at - '0');
         }
-        nearest.Exponent = std::atoi(at + 1);
+        const bool negativeExponent = at[1] == '-';
+        for (at += 2; at < end; ++at) nearest.Exponent = nearest.Exponent * 10 + (*at - '0');
+        if (negativeExponent) nearest.Exponent = -nearest.Exponent;
         // Seventeen digits always read back.
         if (count == 17 || nearest.ReadsAs(value)) return nearest;
-        // At a power of two the doubles below lie twice as close as those above, so the nearest text
-        // of this length may read as the double below while the next one up still reads as this one.
+        // At a power of two the double below lies twice as close as the one above, so the nearest text
+        // of this length, below the value, may read as the double below while the next text up still
+        // reads as this one. The other way round cannot happen: above, the reach is the wider one.
         ShortestDigits up = nearest;
         if (++up.Digits == PowerOfTen(count)) {
             up.Digits = PowerOfTen(count - 1);
             ++up.Exponent;
         }
         if (up.ReadsAs(value)) return up;
-        ShortestDigits down = nearest;
-        if (--down.Digits < PowerOfTen(count - 1)) {
-            down.Digits = PowerOfTen(count) - 1;
-            --down.Exponent;
-        }
-        if (down.ReadsAs(value)) return down;
     }
 }
 

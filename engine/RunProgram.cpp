@@ -2,6 +2,7 @@
 // number, or that leaves a message, ends the run and hands the statement to the step-by-step evaluator,
 // which finds the same failure again and words its message. Nothing has changed by then: the one change
 // a statement makes, an assignment, ends it.
+#include <cassert>
 #include <cmath>
 #include <new>
 
@@ -40,8 +41,11 @@
     } while (0)
 
 // A handler that a plain program never reaches.
-#define KORVANE_CALLS(op) \
-    if constexpr (Plain && CallsOut(op)) KORVANE_UNREACHABLE()
+#define KORVANE_CALLS(op)                        \
+    if constexpr (Plain && CallsOut(op)) {       \
+        assert(!"a plain program calls out");    \
+        KORVANE_UNREACHABLE();                   \
+    }
 
 template <bool Cached, bool Plain>
 std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program, double* value) {
@@ -52,7 +56,10 @@ std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program,
     const size_t room = static_cast<size_t>(program.Depth) + 1;
     if (ProgramStack.size() < room) {
         // A cached program ran, with this room, when it was stored, and the room never shrinks.
-        if constexpr (Cached) return RunStepByStep();
+        if constexpr (Cached) {
+            assert(!"a cached program outgrew the stack it ran with");
+            return RunStepByStep();
+        }
         ProgramStack.resize(room);
     }
     // The top value lives in a register; the values below it on the stack.

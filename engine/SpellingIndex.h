@@ -3,6 +3,7 @@
 // a short statement), a probe or two in a power-of-two table and a comparison of three words: far less
 // than normalising the text and a general hash map.
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,6 +43,7 @@ public:
 
     // The text must not be in the index yet; the entry must stay where it is while the text is here.
     void Insert(std::string_view text, Entry* entry) {
+        assert(!Find(text));
         std::string copy(text);  // everything that allocates comes first: out of memory changes nothing
         if ((live_ + 1) * 2 > places_.size()) Rebuild(places_.empty() ? 16 : places_.size() * 2);
         const Words words = WordsOf(text);
