@@ -17,6 +17,30 @@ function colourNumber(css: string): number {
   return ((rgb >> 16) & 255) | (rgb & 0xff00) | ((rgb & 255) << 16);
 }
 
+// The two groups' controls, as the desktop dialog names them.
+interface Group { frame: string; caption: string; parts: Record<string, string> }
+const Groups: Group[] = [
+  { frame: 'Frame2', caption: '数式画面', parts: { backgroundButton: 'Command3', background: 'Picture1', textButton: 'Command4',
+    text: 'Picture2', label: 'Label1', size: 'Text1-size', spinner: 'UpDown1' } },
+  { frame: 'Frame1', caption: '変数画面', parts: { backgroundButton: 'Command5', background: 'Picture3', textButton: 'Command6',
+    text: 'Picture4', label: 'Label2', size: 'Text2-size', spinner: 'UpDown2' } },
+];
+
+// A group from the page's template: ids, the buttons' swatches and the Japanese names put in.
+function buildGroup(dialog: HTMLDialogElement, group: Group): void {
+  const template = dialog.querySelector<HTMLTemplateElement>('#OptionsGroup')!;
+  const fieldset = (template.content.cloneNode(true) as DocumentFragment).firstElementChild as HTMLFieldSetElement;
+  fieldset.id = group.frame;
+  fieldset.querySelector('legend')!.textContent = group.caption;
+  for (const element of fieldset.querySelectorAll<HTMLElement>('[data-part]')) element.id = group.parts[element.dataset.part!];
+  for (const element of fieldset.querySelectorAll<HTMLElement>('[data-name]'))
+    element.setAttribute('aria-label', group.caption + element.dataset.name);
+  (fieldset.querySelector('[data-part="backgroundButton"]') as HTMLElement).dataset.swatch = group.parts.background;
+  (fieldset.querySelector('[data-part="textButton"]') as HTMLElement).dataset.swatch = group.parts.text;
+  fieldset.querySelector('label')!.htmlFor = group.parts.size;
+  dialog.querySelector('.groups')!.append(fieldset);
+}
+
 let beeper: AudioContext | null = null;
 function beep(): void {
   try {
@@ -44,6 +68,7 @@ export class OptionsDialog {
     private readonly engine: Engine,
     private readonly applied: () => void,
   ) {
+    for (const group of Groups) buildGroup(dialog, group);
     const byId = <T extends HTMLElement>(id: string) => dialog.querySelector<T>(`#${id}`)!;
     this.sizeBoxes = [[byId('Text1-size'), Field.FontSize1], [byId('Text2-size'), Field.FontSize2]];
     for (const button of dialog.querySelectorAll<HTMLButtonElement>('.colour-button')) {
