@@ -62,7 +62,7 @@ export class Engine {
   private constructor(private readonly m: Exports, private readonly page: number) {}
 
   static async load(moduleUrl: string): Promise<Engine> {
-    const factory = (await import(/* @vite-ignore */ moduleUrl)).default as (o: object) => Promise<Exports>;
+    const factory = (await import(moduleUrl)).default as (o: object) => Promise<Exports>;
     const m = await factory({ locateFile: (name: string) => new URL(name, new URL(moduleUrl, location.href)).href });
     const page = m._korvane_page_new();
     if (!page) throw new Error('the engine could not start');

@@ -47,7 +47,7 @@ async function start(): Promise<void> {
 
   const listView = () => { if (engine) variables.refill(engine); };
   const clearCommand = () => {
-    console.empty();
+    consoleBox.empty();
     engine?.clear();
     listView();
     showMessage('');  // the message belonged to variables that are gone
@@ -58,7 +58,7 @@ async function start(): Promise<void> {
     showMessage(result.message);
     announcer.announce(statusText.textContent ?? '', result.message);
   };
-  const console = new Console(text1, () => engine, evaluated, clearCommand);
+  const consoleBox = new Console(text1, () => engine, evaluated, clearCommand);
   text1.focus();
 
   engine = await Engine.load(new URL('./korvane.js', import.meta.url).href);

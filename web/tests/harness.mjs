@@ -64,7 +64,7 @@ export const statusText = (page) => page.textContent('#StatusText');
 export const errorText = (page) => page.textContent('#ErrorField');
 export const listRows = (page) => page.$$eval('#List1 > li', (rows) => rows.map((row) => row.textContent));
 
-// The console text a session of lines leaves, each line typed on the caret's empty line and Enter pressed.
+// A result line as the console writes it for a value's text.
 export const resultLine = (value) => `\u3000-> ${value}`;
 
 // One browser and one host for a file's tests, each test in a fresh profile.

@@ -3,7 +3,6 @@
 // dozen of them with numbers and byte buffers, which needs no binding library in the module.
 #include <emscripten/emscripten.h>
 
-#include <cmath>
 #include <limits>
 #include <new>
 #include <string>
