@@ -49,8 +49,13 @@ std::string LineAt(size_t index) {
     }
 }
 
+// The empty text when memory is too short to copy it: no exception may leave the module.
 size_t Output(Page* page, std::string_view text) {
-    page->Out.assign(text);
+    try {
+        page->Out.assign(text);
+    } catch (const std::bad_alloc&) {
+        page->Out.clear();
+    }
     return page->Out.size();
 }
 
@@ -144,7 +149,13 @@ EMSCRIPTEN_KEEPALIVE size_t korvane_setting_key(Page* page, int index) {
     return Output(page, SettingFields[static_cast<size_t>(index)].key);
 }
 
-EMSCRIPTEN_KEEPALIVE size_t korvane_setting_form(Page* page, int index) { return Output(page, TextForm(Field(index))); }
+EMSCRIPTEN_KEEPALIVE size_t korvane_setting_form(Page* page, int index) {
+    try {
+        return Output(page, TextForm(Field(index)));
+    } catch (const std::bad_alloc&) {
+        return Output(page, "");
+    }
+}
 
 EMSCRIPTEN_KEEPALIVE int32_t korvane_setting_colour(int index) { return AsColour(Field(index)); }
 
@@ -153,7 +164,11 @@ EMSCRIPTEN_KEEPALIVE float korvane_setting_twips(int index) { return AsTwips(Fie
 EMSCRIPTEN_KEEPALIVE double korvane_setting_number(int index) { return AsNumber(Field(index)).value_or(NoNumber); }
 
 EMSCRIPTEN_KEEPALIVE void korvane_setting_set_text(Page* page, int index, size_t length) {
-    Field(index) = std::string(Input(page, length));
+    try {
+        Field(index) = std::string(Input(page, length));
+    } catch (const std::bad_alloc&) {
+        Field(index) = std::monostate();  // unset, which start-up repairs like any unusable value
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void korvane_setting_set_whole(int index, double value) {
@@ -169,7 +184,11 @@ EMSCRIPTEN_KEEPALIVE int korvane_valid_font_size(Page* page, size_t length) {
 }
 
 EMSCRIPTEN_KEEPALIVE size_t korvane_step_font_size(Page* page, size_t length, int direction) {
-    return Output(page, SteppedFontSize(Input(page, length), direction));
+    try {
+        return Output(page, SteppedFontSize(Input(page, length), direction));
+    } catch (const std::bad_alloc&) {
+        return Output(page, Input(page, length));
+    }
 }
 
 // The layout pass in twips: 0 when it stops; else the console's, the bar's and the list's left, top, width
