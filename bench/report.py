@@ -153,6 +153,44 @@ def below(table, figures, name, limit):
     table.add(name, duration(s), "", f"{s / limit:.2f}× limit", f"< {duration(limit)}", verdict(s < limit))
 
 
+def page_rows(table, figures):
+    """The page in Chromium: its engine beside the native engine taken in turn, navigation, Enter in a long
+    console beside a short one taken in turn, and the page's files compressed."""
+    names = [n for n in figures if n.startswith("page-engine/")]
+    if not names:
+        return table.missing("page-engine", NOT_MEASURED)
+    ratios = []
+    for name in names:
+        entry = figures[name]
+        ratio = entry["real_time"] / entry["native_ns"]
+        ratios.append(ratio)
+        table.add(name, duration(seconds(entry)), f"native {duration(entry['native_ns'] * 1e-9)}", f"{ratio:.2f}×")
+    table.add("page-engine geomean", "", "native, in turn", f"{geomean(ratios):.2f}×", "≤ 2×",
+              verdict(geomean(ratios) <= 2))
+    for name in ("page-navigation/first-visit", "page-navigation/cached"):
+        below(table, figures, name, 0.1)
+    for lines in (100000, 1000):
+        name = f"page-enter/{lines}"
+        if name in figures:
+            script = figures[name]["script_ms"] * 1e-3
+            s = seconds(figures[name])
+            table.add(f"{name}: handler and layout", duration(s), f"handler alone {duration(script)}",
+                      f"{s / 16e-3:.2f}× limit", "< 16 ms", verdict(s < 16e-3))
+        else:
+            table.missing(name, NOT_MEASURED)
+    turn = figures.get("page-enter-in-turn/100000")
+    if turn:
+        table.add("page-enter-in-turn/100000", "", "1000 lines in turn", f"{turn['ratio']:.2f}×", "≤ 1.2×",
+                  verdict(turn["ratio"] <= 1.2))
+    files = figures.get("page-files/gzip")
+    if files:
+        size = files["bytes"]
+        table.add(f"page files, {files['files']} gzip-compressed", f"{size / 1024:.0f} KiB", "",
+                  f"{size / 200e3:.2f}× limit", "< 200 KB", verdict(size < 200e3))
+    else:
+        table.missing("page-files/gzip", NOT_MEASURED)
+
+
 def main(folder):
     figures = load(folder)
     table = Table()
@@ -217,6 +255,8 @@ def main(folder):
         table.add(f"korvane-cli, one {size} MiB statement: peak resident memory",
                   f"{entry['peak_resident_bytes'] / 2 ** 20:,.0f} MiB", "", f"{per_byte:.1f} bytes per byte",
                   "≤ 16 bytes per byte", verdict(per_byte <= 16))
+
+    page_rows(table, figures)
 
     print(machine())
     print()

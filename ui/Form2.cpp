@@ -10,13 +10,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <algorithm>
-#include <cmath>
 
 #include "ColourSwatch.h"
 #include "ControlNames.h"
 #include "FixedDialog.h"
-#include "LocaleNumber.h"
 #include "SettingColour.h"
 #include "Settings.h"
 #include "SizeBoxFilter.h"
@@ -35,13 +32,8 @@ struct Form2::GroupNames {
 };
 
 namespace {
-// The spinner steps whole numbers from 1 to 100, starting from the number its box shows (from 1 when the
-// box shows none); a fraction steps to the next whole number.
 void StepSizeBox(QLineEdit* box, int direction) {
-    const auto shown = ParseLocaleNumber(box->text().toStdString());
-    double next = 1;
-    if (shown) next = direction > 0 ? std::floor(*shown) + 1 : std::ceil(*shown) - 1;
-    box->setText(QString::number(static_cast<int>(std::clamp(next, 1.0, 100.0))));
+    box->setText(QString::fromStdString(SteppedFontSize(box->text().toStdString(), direction)));
 }
 
 const QString SizeMessage = QStringLiteral("文字サイズは 1 ～ 100 の値を入力してください");
