@@ -16,6 +16,12 @@ void Calc::Class_Initialize() {
     for (size_t i = 0; i < FunctionNames.size(); ++i) {
         if (FunctionNames[i] == ' ') FunctionStart[j++] = static_cast<int32_t>(i) + 2;  // 1-based, after the blank
     }
+    EmptyStore();
+    InitSetting();
+}
+
+// The cached queues name slots of the store, so they go with it.
+void Calc::EmptyStore() {
     VarNames.assign(1, std::string());
     VarValues.assign(1, 0.0);
     VarIndex.assign(16, 0);
@@ -23,7 +29,6 @@ void Calc::Class_Initialize() {
     ++StoreGeneration;
     VarCount = 0;
     ForgetCache();
-    InitSetting();
 }
 
 void Calc::InitSetting() {

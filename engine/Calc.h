@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Program.h"
@@ -42,6 +43,32 @@ public:
     void InitSetting();
     int32_t GetVariableID(std::string_view VName);
     std::string getHensuu() const;
+
+    // The variables in the order getHensuu lists them (by slot), each given to visit(name, value).
+    template <class Visit>
+    void ForEachVariable(Visit&& visit) const {
+        for (size_t slot = 1; slot <= static_cast<size_t>(VarCount); ++slot) visit(std::string_view(VarNames[slot]), VarValues[slot]);
+    }
+    // A variable's entry in the listing, without its "@".
+    static std::string ListingEntry(std::string_view name, double value, std::string_view separator);
+    // Every variable by slot, from slot 1.
+    struct VariableSnapshot {
+        std::vector<std::pair<std::string, double>> Variables;
+    };
+    VariableSnapshot TakeSnapshot() const;
+    // Empties the store, as initialisation does, and gives every variable of the snapshot back its slot and
+    // value; the cache, whose entries name slots of the store emptied, is emptied too.
+    void RestoreSnapshot(const VariableSnapshot& snapshot);
+    // The store's values at one moment: ChangedSince names the slots whose value differs from the one they
+    // held then (bit for bit) and those made since, in slot order; every slot, once the store has been
+    // emptied since.
+    struct VariableMoment {
+        uint64_t Generation = 0;
+        std::vector<double> Values;  // by slot, from slot 1
+    };
+    VariableMoment Moment() const;
+    std::vector<int32_t> ChangedSince(const VariableMoment& moment) const;
+
     double Variable(std::string_view VName);
     void Variable(std::string_view VName, double VValue);
     double Calculation(std::string_view buf);
@@ -239,15 +266,15 @@ private:
     std::array<int32_t, 256> LetterSlots{};
 
     // The listing getHensuu last made, kept so that the next one formats only the entries whose value
-    // changed (compared bit for bit) and appends those of new slots: entry s spans ListingStarts[s - 1]
-    // to ListingStarts[s], made from ListedValues[s - 1] with ListedSeparator; all of it is made anew
-    // after an initialisation (ListedGeneration) or a change of the locale's separator.
+    // changed since it was made and appends those of new slots: entry s spans ListingStarts[s - 1] to
+    // ListingStarts[s], made from Listed.Values[s - 1] with ListedSeparator; all of it is made anew after
+    // the store was emptied or the locale's separator changed.
     mutable std::string Listing;
     mutable std::vector<size_t> ListingStarts;
-    mutable std::vector<double> ListedValues;
+    mutable VariableMoment Listed;
     mutable std::string ListedSeparator;
-    mutable uint64_t ListedGeneration = 0;
-    uint64_t StoreGeneration = 0;  // counts initialisations
+    uint64_t StoreGeneration = 0;  // counts the times the store was emptied
+    void EmptyStore();
     void UpdateListing() const;
     void UpdateListingParts() const;
 

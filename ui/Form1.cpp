@@ -358,7 +358,7 @@ void Form1::LayoutPass() {
 }
 
 void Form1::ListView() {
-    ListRows->ShowListing(Engine.getHensuu());
+    ListRows->ShowVariables(Engine);
     List1->selectionModel()->clear();  // every refill leaves no row selected, as a whole new list would
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -51,6 +52,37 @@ TEST(Variables, PiAndEAreTheRoundedConstants) {
     EXPECT_EQ(bits, 0x400921FB54411744u);
     std::memcpy(&bits, &e, sizeof bits);
     EXPECT_EQ(bits, 0x4005BF0A8B04919Bu);
+}
+
+// The walk, the snapshot and the changes name what the listing shows, and a snapshot keeps what the listing
+// rounds: values beyond fifteen digits, -0, names the listing cannot tell apart.
+TEST(Variables, TheWalkASnapshotAndTheChangesFollowTheStore) {
+    Calc calc;
+    calc.MCalculation("x=1/3:y=(-0)");
+    calc.Variable("a = b@c", 2);  // a name that the listing cannot be split back into
+    std::string walked;
+    calc.ForEachVariable([&](std::string_view name, double value) {
+        walked += Calc::ListingEntry(name, value, ".") + "@";
+    });
+    EXPECT_EQ(walked, calc.getHensuu());
+
+    const Calc::VariableSnapshot snapshot = calc.TakeSnapshot();
+    const Calc::VariableMoment before = calc.Moment();
+    EXPECT_TRUE(calc.ChangedSince(before).empty());
+    calc.MCalculation("x=1/3:y=0:z=4");
+    EXPECT_EQ(calc.ChangedSince(before), (std::vector<int32_t>{4, 6}));  // y to +0, and z made
+
+    calc.CacheSize(4);
+    calc.MCalculation("z+1");  // cached with z's slot, which the snapshot lacks
+    calc.RestoreSnapshot(snapshot);
+    EXPECT_EQ(calc.ChangedSince(before), (std::vector<int32_t>{1, 2, 3, 4, 5}));  // a store emptied since
+    EXPECT_EQ(calc.TakeSnapshot().Variables, snapshot.Variables);
+    EXPECT_EQ(calc.Variable("x"), 1.0 / 3);
+    EXPECT_TRUE(std::signbit(calc.Variable("y")));
+    EXPECT_EQ(calc.GetVariableID("a = b@c"), 5);
+    EXPECT_EQ(CalcInspector::CachedEntries(calc), 0u);
+    EXPECT_EQ(calc.MCalculation("z+1"), 1.0);  // z made anew, in slot 6
+    EXPECT_EQ(calc.GetVariableID("z"), 6);
 }
 
 TEST(Cache, OffByDefaultAndFirstInFirstOut) {
