@@ -1,7 +1,6 @@
 // The twenty built-in functions by number, each computed by its formula as written.
 #include "Calc.h"
 #include "CheckedMath.h"
-#include "NumberText.h"
 
 namespace {
 
@@ -10,7 +9,7 @@ const double Atan1 = std::atan(1.0);
 
 }  // namespace
 
-double Calc::ApplyFunction(int32_t code, double x) {
+Outcome Calc::ApplyFunction(int32_t code, double x) {
     CheckedMath m;
     double result = 0.0;
     switch (code) {
@@ -41,22 +40,13 @@ double Calc::ApplyFunction(int32_t code, double x) {
     case FnExp: result = m.Result(function::Exp(x)); break;
     case FnLog:
     case FnLn:
-        if (!(x > 0.0)) {
-            ErrorMessage_ = (code == FnLog ? "関数 Logにおける引数 " : "関数 Lnにおける引数 ") + NumberText(x) +
-                            " は正ではありません";
-            return 0.0;
-        }
+        if (!(x > 0.0)) return Outcome{0.0, Trouble::NotPositive};
         result = m.Result(code == FnLog ? function::Log(x) : function::Ln(x));
         break;
     case FnAbs: result = function::Abs(x); break;
     case FnSgn: result = function::Sgn(x); break;
-    default:
-        ErrorMessage_ = "No Function";
-        return 0.0;
+    default: return Outcome{0.0, Trouble::NotDefined};
     }
-    if (m.Failure() != MathFailure::None) {
-        ErrorMessage_ = FailureMessage("Function Error", m.Failure());
-        return 0.0;
-    }
-    return result;
+    if (m.Failure() != MathFailure::None) return Outcome{0.0, Trouble::Failed, m.Failure()};
+    return Outcome{result};
 }

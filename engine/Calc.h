@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Outcome.h"
 #include "Program.h"
 #include "SpellingIndex.h"
 #include "TokenQueue.h"
@@ -177,8 +178,8 @@ private:
     void StartEvaluation() { StackDepth = 0; }
     // True once the statement has its value: at an assignment, a failure or the end of the last window.
     bool EvaluatePostfix(const TokenQueue& queue, bool last, double& value);
-    double ApplyOperator(int32_t code, double left, double right);
-    double ApplyFunction(int32_t code, double x);
+    static Outcome ApplyOperator(int32_t code, double left, double right);
+    static Outcome ApplyFunction(int32_t code, double x);
 
     // Converts s, the statement the tokens' texts point into, to postfix, handing every window of it in
     // turn to consume(PostfixQueue, last), which returns false to stop early; false, with the message

@@ -82,25 +82,20 @@ Variable:
 Negate:
     top = -top;
     KORVANE_NEXT;
-// Wording a message may run out of memory; a fresh statement's caller sees to that, a hit ends here.
-#define KORVANE_CATCHING(call)                      \
-    try {                                           \
-        call;                                       \
-    } catch (const std::bad_alloc&) {               \
-        if constexpr (Cached) return OutOfMemory(); \
-        else throw;                                 \
-    }
-Function:
+Function: {
     KORVANE_CALLS(OpFunction);
-    KORVANE_CATCHING(top = ApplyFunction(instruction->Slot, top))
-    if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
+    const Outcome outcome = ApplyFunction(instruction->Slot, top);
+    if (outcome.What != Trouble::None || !std::isfinite(outcome.Value)) KORVANE_FAIL;
+    top = outcome.Value;
     KORVANE_NEXT;
-Operator:
+}
+Operator: {
     KORVANE_CALLS(OpOperator);
-    KORVANE_CATCHING(top = ApplyOperator(instruction->Slot, *--below, top))
-    if (!ErrorMessage_.empty() || !std::isfinite(top)) KORVANE_FAIL;
+    const Outcome outcome = ApplyOperator(instruction->Slot, *--below, top);
+    if (outcome.What != Trouble::None || !std::isfinite(outcome.Value)) KORVANE_FAIL;
+    top = outcome.Value;
     KORVANE_NEXT;
-#undef KORVANE_CATCHING
+}
 Assign:
     VarValues[static_cast<size_t>(instruction->Slot)] = top;
     KORVANE_GIVE(0.0);

@@ -20,9 +20,7 @@ struct CalcInspector {
     static const TokenQueue& Postfix(const Calc& calc) { return calc.RunQueue(); }
     static const Program& CompiledProgram(const Calc& calc) { return calc.CompiledProgram; }
     static std::string TextOf(const Calc& calc, const Token& token) { return std::string(calc.TextOf(token)); }
-    static double ApplyOperator(Calc& calc, int32_t code, double left, double right) {
-        return calc.ApplyOperator(code, left, right);
-    }
+    static Outcome ApplyOperator(int32_t code, double left, double right) { return Calc::ApplyOperator(code, left, right); }
     // The value of a compiled program run again, or NaN when it hands the statement to the step-by-step run.
     static double RunCompiled(Calc& calc, const Program& program) {
         double value = 0.0;
@@ -48,7 +46,7 @@ struct CalcInspector {
         calc.ErrorMessage_ = message;
         return run;
     }
-    static double ApplyFunction(Calc& calc, int32_t code, double x) { return calc.ApplyFunction(code, x); }
+    static Outcome ApplyFunction(int32_t code, double x) { return Calc::ApplyFunction(code, x); }
     // The normalised text and whether its parentheses pair up, when one pass reads the statement; its
     // tokens are then Infix(calc).
     static std::optional<std::pair<std::string, bool>> ReadInOnePass(Calc& calc, std::string_view statement) {
@@ -84,8 +82,6 @@ struct CalcInspector {
         for (const Calc::CacheEntry& entry : calc.CacheEntries) keys.push_back(entry.Key);
         return keys;
     }
-    // Lets a test see what one ApplyOperator or ApplyFunction leaves in the message.
-    static void ClearMessage(Calc& calc) { calc.ErrorMessage_.clear(); }
     // The listing made the plain way, every entry formatted now.
     static std::string PlainListing(const Calc& calc) {
         std::string listing;
