@@ -1,7 +1,8 @@
 #include "JsonText.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "NumberConversion.h"
 
 namespace {
 
@@ -90,7 +91,6 @@ void AppendJsonNumber(std::string& out, double value) {
         out += "null";
         return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    char buffer[NumberCharsRoom];
+    out.append(buffer, ShortestChars(buffer, value));
 }

@@ -59,7 +59,7 @@ double Calc::OutOfMemory() {
 }
 
 // Inlined where a statement runs: it is a few lines around the call that runs the program.
-[[gnu::always_inline]] inline double Calc::Run(const Program& program) {
+KORVANE_ALWAYS_INLINE inline double Calc::Run(const Program& program) {
     double value = 0.0;
     if (program.Runnable && RunProgram(program, value)) return value;
     // Whatever fails is found again, with its message, by running the queue step by step. Nothing has
@@ -120,7 +120,7 @@ double Calc::CalculateStatement(std::string_view buf) {
 }
 
 // Every hit ends in a call that does the rest of it, so that the usual hit needs no stack frame.
-[[gnu::always_inline]] inline double Calc::RunCached(const CacheEntry& entry) {
+KORVANE_ALWAYS_INLINE inline double Calc::RunCached(const CacheEntry& entry) {
     RunEntry = &entry;
     const Instruction* const code = entry.Compiled.Code.data();
     if (entry.Hit == CacheEntry::HitKind::Number) return code[0].Value;
@@ -147,7 +147,7 @@ double Calc::EvaluateStepByStep() {
 }
 
 // Inlined where a line finds its statement, the usual repeat, to save a call.
-[[gnu::always_inline]] inline double Calc::RunFound(const CacheEntry& entry) {
+KORVANE_ALWAYS_INLINE inline double Calc::RunFound(const CacheEntry& entry) {
     ErrorMessage_.clear();
     return RunCached(entry);
 }

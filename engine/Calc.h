@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Outcome.h"
+#include "Portability.h"
 #include "Program.h"
 #include "SpellingIndex.h"
 #include "TokenQueue.h"
@@ -156,7 +157,7 @@ private:
     double RunCachedProgram(const Program& program) { return Interpret<true, Plain>(program, nullptr); }
     template <bool Cached, bool Plain>
     std::conditional_t<Cached, double, bool> Interpret(const Program& program, double* value);
-    [[gnu::noinline]] double RunStepByStep();  // out of memory included
+    KORVANE_NOINLINE double RunStepByStep();  // out of memory included
     // The instruction that runs function `code`: one of its own, or OpFunction.
     static constexpr int32_t FunctionInstruction(int32_t code) {
         switch (code) {
@@ -206,12 +207,12 @@ private:
     // index compares without a call) in RunLongLine, a longer one in RunLine.
     static constexpr size_t ShortLineBytes = 16;
     static constexpr size_t InlineLineBytes = 32;
-    [[gnu::noinline]] double RunLongLine(std::string_view line);
+    KORVANE_NOINLINE double RunLongLine(std::string_view line);
     // A line, not empty, that is not one cached statement (past InlineLineBytes, not yet looked up as one): one
     // remembered with the entries of its pieces runs them, any other is cut at ":" and each piece run as
     // Calculation runs it.
-    [[gnu::noinline]] double RunLine(std::string_view line);
-    [[gnu::noinline]] double RunPieces(std::string_view line);
+    KORVANE_NOINLINE double RunLine(std::string_view line);
+    KORVANE_NOINLINE double RunPieces(std::string_view line);
     void RememberLine(std::string_view line);
     // The statements of a line in the order they run: every piece before a ":", even an empty one, and
     // the last piece unless it is empty.
@@ -235,7 +236,7 @@ private:
     std::string_view FunctionName(int32_t code) const;
     int32_t SlotOf(std::string_view lowerCaseName);
     int32_t FindOrAddSlot(std::string_view lowerCaseName);
-    [[gnu::noinline]] int32_t NewSlot(std::string_view lowerCaseName, size_t hash, size_t place);
+    KORVANE_NOINLINE int32_t NewSlot(std::string_view lowerCaseName, size_t hash, size_t place);
 
     void AppendPostfixText(const TokenQueue& queue, std::string& text) const;
 

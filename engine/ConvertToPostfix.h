@@ -16,7 +16,7 @@ inline bool Calc::ConvertToPostfix(const std::string& s, Consume&& consume, bool
 }
 
 template <class Consume>
-[[gnu::noinline]] bool Calc::ConvertInWindows(std::string_view s, Consume& consume) {
+KORVANE_NOINLINE bool Calc::ConvertInWindows(std::string_view s, Consume& consume) {
     // The tokenizer's messages come before any name is resolved, as they do for a statement read whole:
     // a statement that has one is read for them first.
     TokenReading reading;

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cmath>
 
+#include "NumberConversion.h"
+
 std::string LocaleDecimalSeparator() {
     const std::lconv* conventions = std::localeconv();
     if (!conventions || !conventions->decimal_point || !*conventions->decimal_point) return ".";
@@ -19,10 +21,9 @@ std::string DecimalText(double value, int significantDigits, int largestPlainExp
 
     // Rounding to the significant digits first fixes the exponent, so 999999999999999.5 becomes 1E+15.
     // The largest scientific text, "-d.dddddddddddddddde-308", fits with room to spare.
-    char buffer[32];
-    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                         significantDigits - 1);
-    const std::string_view scientific(buffer, static_cast<size_t>(converted.ptr - buffer));
+    char buffer[NumberCharsRoom];
+    const char* const end = ScientificChars(buffer, value, significantDigits - 1);
+    const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
     const bool negative = scientific.front() == '-';
     const size_t ePos = scientific.find('e');
     int exponent = 0;

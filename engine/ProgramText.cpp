@@ -1,16 +1,14 @@
 // A readable listing of the program last compiled, for tests and for reading fuzz findings.
-#include <charconv>
-
 #include "Calc.h"
+#include "NumberConversion.h"
 #include "Operators.h"
 
 namespace {
 
 // The shortest text that reads back as the same double, whatever the locale.
 std::string ExactText(double value) {
-    char buffer[32];
-    const auto converted = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, converted.ptr);
+    char buffer[NumberCharsRoom];
+    return std::string(buffer, ShortestChars(buffer, value));
 }
 
 const OperatorRule* RuleOfInstruction(int32_t firstForm) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Portability.h"
 #include "SameText.h"
 
 template <typename Entry>
@@ -17,7 +18,7 @@ class SpellingIndex {
 public:
     // The entry of the text, or nullptr. A text of up to 32 bytes takes no call, so that what finds
     // one need not keep a stack frame.
-    [[gnu::always_inline]] Entry* Find(std::string_view text) const {
+    KORVANE_ALWAYS_INLINE Entry* Find(std::string_view text) const {
         if (live_ == 0) return nullptr;
         const Words words = WordsOf(text);
         for (size_t at = HashOf(words) & mask_;; at = (at + 1) & mask_) {

@@ -1,8 +1,9 @@
 // Turning the infix queue into the postfix queue, a window at a time, giving names their codes on the way.
-#include <charconv>
+#include <cfloat>
 #include <cstdint>
 
 #include "Calc.h"
+#include "NumberConversion.h"
 #include "Operators.h"
 
 namespace {
@@ -13,6 +14,8 @@ int32_t GroupOf(int32_t code) { return OperatorRulesByCode[static_cast<size_t>(c
 // A number run such as 12.5, .5, 5. or -3 (with an absorbed minus); false when it spells no number
 // or is too large for a double.
 bool ParseNumber(std::string_view text, double& value) {
+    // The quotient below is the nearest double only when it is rounded once, to double.
+    static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not run in a wider format");
     // Up to 15 digits: the digits as a whole number and the power of ten are both exact doubles, so
     // their quotient is the nearest double to the decimal, without the general conversion. A run holds
     // digits and points only, so what is no digit is a point.
@@ -44,17 +47,15 @@ bool ParseNumber(std::string_view text, double& value) {
         }
     }
 
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value, std::chars_format::fixed);
-    if (end != last) return false;
-    if (error == std::errc::result_out_of_range) {
-        // Out of range with no whole part is an underflow, which rounds to zero like any other.
-        const std::string_view whole = text.substr(0, text.find('.'));
-        if (whole.find_first_of("123456789") != std::string_view::npos) return false;
-        value = 0.0;
+    switch (ReadDecimal(text, value)) {
+    case DecimalReading::Read: return true;
+    case DecimalReading::TooSmall:  // an underflow rounds to zero like any other, its sign kept
+        value = negative ? -0.0 : 0.0;
         return true;
+    case DecimalReading::TooLarge:
+    case DecimalReading::NoNumber: break;
     }
-    return error == std::errc();
+    return false;
 }
 
 }  // namespace

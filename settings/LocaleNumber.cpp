@@ -1,8 +1,8 @@
 #include "LocaleNumber.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "NumberConversion.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -17,7 +17,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::optional<double> ParseLocaleNumber(std::string_view text, std::string_view separator) {
     text = TrimBlanks(text);
-    // Rewritten into the one form std::from_chars reads whatever the locale: [-]digits[.digits][e[-]digits].
+    // Rewritten into the one form ReadDecimal reads whatever the locale: [-]digits[.digits][e[-]digits].
     std::string plain;
     size_t at = 0;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -57,8 +57,7 @@ std::optional<double> ParseLocaleNumber(std::string_view text, std::string_view 
     if (at != text.size()) return std::nullopt;
 
     double value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) return std::nullopt;
+    if (ReadDecimal(plain, value) != DecimalReading::Read || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

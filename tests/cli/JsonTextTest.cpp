@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "JsonText.h"
+#include "NumberConversion.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ TEST(JsonNumber, ShortestTextThatReadsBackToTheSameBits) {
         std::string text;
         AppendJsonNumber(text, value);
         double back = 0;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
-        ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
+        ASSERT_EQ(ReadDecimal(text, back), DecimalReading::Read) << text;
         EXPECT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(value)) << text;
         EXPECT_EQ(text.find_first_not_of("0123456789.e+-"), std::string::npos) << text;  // JSON grammar
     }

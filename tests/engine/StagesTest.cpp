@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 
 #include "CalcInspector.h"
+#include "NumberConversion.h"
 
 namespace {
 
@@ -281,7 +281,7 @@ TEST(ToPostfix, EveryNumberTextBecomesTheNearestDouble) {
             text += static_cast<char>('0' + next() % 10);
         }
         double expected = 0;
-        std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed);
+        ReadDecimal(text, expected);
         EXPECT_EQ(calc.Calculation(text), expected) << text;
         EXPECT_EQ(calc.Calculation("-" + text), -expected) << text;
     }

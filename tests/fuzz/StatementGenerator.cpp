@@ -52,19 +52,6 @@ std::vector<std::vector<std::string_view>> CallNames() {
     return calls;
 }
 
-void AppendNumber(ByteReader& bytes, std::string& out) {
-    if (bytes.Pick(4) != 0) {
-        out += bytes.PickOf(Numbers);
-        return;
-    }
-    const size_t digits = 1 + bytes.Pick(20);  // a run of digits from the bytes, sometimes with a point
-    const size_t point = bytes.Pick(24);
-    for (size_t i = 0; i < digits; ++i) {
-        if (i == point) out += '.';
-        out += static_cast<char>('0' + bytes.Pick(10));
-    }
-}
-
 void AppendCallee(ByteReader& bytes, std::string& out) {
     static const std::vector<std::vector<std::string_view>> calls = CallNames();
     const size_t pick = bytes.Pick(calls.size() + 4);
@@ -80,7 +67,7 @@ void AppendCallee(ByteReader& bytes, std::string& out) {
 void AppendExpression(ByteReader& bytes, std::string& out, int depth) {
     const bool leafOnly = depth >= MaxDepth || out.size() > MaxLength;
     switch (bytes.Pick(leafOnly ? 3 : 11)) {
-    case 0: AppendNumber(bytes, out); break;
+    case 0: out += GenerateNumber(bytes); break;
     case 1: out += bytes.PickOf(Names); break;
     case 2: out += bytes.PickOf(Troubles); break;
     case 3:
@@ -153,6 +140,18 @@ void AppendStatement(ByteReader& bytes, std::string& out) {
 constexpr size_t PieceCounts[] = {1, 1, 1, 2, 2, 3};
 
 }  // namespace
+
+std::string GenerateNumber(ByteReader& bytes) {
+    if (bytes.Pick(4) != 0) return std::string(bytes.PickOf(Numbers));
+    std::string number;
+    const size_t digits = 1 + bytes.Pick(20);
+    const size_t point = bytes.Pick(24);
+    for (size_t i = 0; i < digits; ++i) {
+        if (i == point) number += '.';
+        number += static_cast<char>('0' + bytes.Pick(10));
+    }
+    return number;
+}
 
 std::string GenerateLine(ByteReader& bytes) {
     std::string line;
