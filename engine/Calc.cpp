@@ -8,14 +8,8 @@
 
 Calc::Calc() { Class_Initialize(); }
 
+// The function table is the constant one of Functions.h.
 void Calc::Class_Initialize() {
-    FunctionCount = 20;
-    FunctionStart.fill(0);
-    FunctionStart[1] = 1;
-    int32_t j = 2;
-    for (size_t i = 0; i < FunctionNames.size(); ++i) {
-        if (FunctionNames[i] == ' ') FunctionStart[j++] = static_cast<int32_t>(i) + 2;  // 1-based, after the blank
-    }
     EmptyStore();
     InitSetting();
 }
@@ -199,11 +193,4 @@ double Calc::RunPieces(std::string_view line) {
     // Running what the cache holds changes no entry, so every piece still finds the entry it found.
     if (allFound) RememberLine(line);
     return result;
-}
-
-std::string_view Calc::FunctionName(int32_t code) const {
-    if (code < 1 || code > FunctionCount) return {};
-    const size_t start = static_cast<size_t>(FunctionStart[code]) - 1;
-    const size_t end = FunctionNames.find(' ', start);
-    return FunctionNames.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }

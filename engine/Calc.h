@@ -12,22 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "Functions.h"
 #include "Outcome.h"
 #include "Portability.h"
 #include "Program.h"
 #include "SpellingIndex.h"
 #include "TokenQueue.h"
-
-// Function names by number (1-based ordinal); a function may be called by any prefix of its name
-// that does not occur earlier in this text.
-inline constexpr std::string_view FunctionNames =
-    "int fix sqr sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp log ln abs sgn";
-
-// Function numbers, in the order of FunctionNames; 0 is a name that calls none of them.
-enum FunctionCode : int32_t {
-    FnInt = 1, FnFix, FnSqr, FnSin, FnCos, FnTan, FnAsin, FnAcos, FnAtan, FnSinh,
-    FnCosh, FnTanh, FnAsinh, FnAcosh, FnAtanh, FnExp, FnLog, FnLn, FnAbs, FnSgn,
-};
 
 // The failure of a statement that needs more memory than the machine can give.
 inline constexpr std::string_view OutOfMemoryMessage = "メモリが不足したため計算できませんでした";
@@ -158,24 +148,6 @@ private:
     template <bool Cached, bool Plain>
     std::conditional_t<Cached, double, bool> Interpret(const Program& program, double* value);
     KORVANE_NOINLINE double RunStepByStep();  // out of memory included
-    // The instruction that runs function `code`: one of its own, or OpFunction.
-    static constexpr int32_t FunctionInstruction(int32_t code) {
-        switch (code) {
-        case FnInt: return OpInt;
-        case FnFix: return OpFix;
-        case FnSqr: return OpSqr;
-        case FnSin: return OpSin;
-        case FnCos: return OpCos;
-        case FnTan: return OpTan;
-        case FnAtan: return OpAtan;
-        case FnExp: return OpExp;
-        case FnLog: return OpLog;
-        case FnLn: return OpLn;
-        case FnAbs: return OpAbs;
-        case FnSgn: return OpSgn;
-        default: return OpFunction;
-        }
-    }
     void StartEvaluation() { StackDepth = 0; }
     // True once the statement has its value: at an assignment, a failure or the end of the last window.
     bool EvaluatePostfix(const TokenQueue& queue, bool last, double& value);
@@ -233,7 +205,6 @@ private:
     double Run(const Program& program);  // the program of the queue last run
     void ForgetCache();
 
-    std::string_view FunctionName(int32_t code) const;
     int32_t SlotOf(std::string_view lowerCaseName);
     int32_t FindOrAddSlot(std::string_view lowerCaseName);
     KORVANE_NOINLINE int32_t NewSlot(std::string_view lowerCaseName, size_t hash, size_t place);
@@ -253,8 +224,6 @@ private:
     const TokenQueue& RunQueue() const { return RunEntry ? RunEntry->Queue : PostfixQueue; }
     const std::string& RunSource() const { return RunEntry ? RunEntry->Key : Statements[RunStatement]; }
     Program CompiledProgram;  // what the last compiled statement runs
-    int32_t FunctionCount = 0;
-    std::array<int32_t, 21> FunctionStart{};
 
     // Variable store: slot 0 is never used. VarIndex finds a slot by name without a scan: an open-addressing
     // table, at least twice as large as the store and a power of two, whose places hold the slot in the low

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr size_t LongestFunctionName = 5;
-
 constexpr uint64_t KeyOf(std::string_view text) {
     uint64_t key = text.size();
     for (const char c : text) key = key << 8 | static_cast<unsigned char>(c);

@@ -62,7 +62,9 @@ std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program,
         KORVANE_FORMS(Subtract), KORVANE_FORMS(Equal), KORVANE_FORMS(NotEqual), KORVANE_FORMS(LessOrEqual),
         KORVANE_FORMS(GreaterOrEqual), KORVANE_FORMS(Less), KORVANE_FORMS(Greater), KORVANE_FORMS(Or),
         KORVANE_FORMS(And),
-        &&Int, &&Fix, &&Sqr, &&Sin, &&Cos, &&Tan, &&Atan, &&Exp, &&Log, &&Ln, &&Abs, &&Sgn,
+#define KORVANE_HANDLER(name, text, form) KORVANE_OWN_##form(&&name,)
+        KORVANE_FUNCTIONS(KORVANE_HANDLER)
+#undef KORVANE_HANDLER
     };
 #undef KORVANE_FORMS
     static_assert(std::size(handlers) == OpLimit);
@@ -141,26 +143,18 @@ End:
     KORVANE_OPERATOR(And, CodeAnd)
 #undef KORVANE_OPERATOR
 
-// A function with an instruction of its own computes what ApplyFunction computes, which leaves a
-// message exactly when that is not a finite number (the logarithm of a number not positive included).
-#define KORVANE_FUNCTION(name)                 \
-    name : KORVANE_CALLS(Op##name);            \
-    top = function::name(top);                 \
-    if (!std::isfinite(top)) KORVANE_FAIL;     \
+// A function with an instruction of its own computes what ApplyFunction computes, which has trouble
+// exactly when that is not a finite number (the logarithm of a number not positive included); a variable
+// may hold what is not a finite number, so the functions of any value check it too.
+#define KORVANE_FUNCTION(name)                                   \
+    static_assert(FunctionInstruction(Fn##name) == Op##name);    \
+    name : KORVANE_CALLS(Op##name);                              \
+    top = function::name(top);                                   \
+    if (!std::isfinite(top)) KORVANE_FAIL;                       \
     KORVANE_NEXT;
-
-    KORVANE_FUNCTION(Int)
-    KORVANE_FUNCTION(Fix)
-    KORVANE_FUNCTION(Sqr)
-    KORVANE_FUNCTION(Sin)
-    KORVANE_FUNCTION(Cos)
-    KORVANE_FUNCTION(Tan)
-    KORVANE_FUNCTION(Atan)
-    KORVANE_FUNCTION(Exp)
-    KORVANE_FUNCTION(Log)
-    KORVANE_FUNCTION(Ln)
-    KORVANE_FUNCTION(Abs)  // a variable may hold what is not a finite number
-    KORVANE_FUNCTION(Sgn)
+#define KORVANE_OWN_FUNCTION(name, text, form) KORVANE_OWN_##form(KORVANE_FUNCTION(name))
+    KORVANE_FUNCTIONS(KORVANE_OWN_FUNCTION)
+#undef KORVANE_OWN_FUNCTION
 #undef KORVANE_FUNCTION
 #undef KORVANE_NEXT
 }

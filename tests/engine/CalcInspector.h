@@ -73,7 +73,6 @@ struct CalcInspector {
     static void ReplaceAll(std::string& text, std::string_view search, char replacement) {
         Calc::ReplaceAll(text, search, replacement);
     }
-    static const std::array<int32_t, 21>& FunctionStart(const Calc& calc) { return calc.FunctionStart; }
     static size_t CachedEntries(const Calc& calc) { return calc.CacheEntries.size(); }
     static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }
     // The cached statements, oldest first.

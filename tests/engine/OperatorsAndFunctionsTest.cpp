@@ -135,6 +135,13 @@ TEST(ApplyFunction, ResultsAndFailures) {
     }
 }
 
+// Every function of the list is computed somewhere: none of them is taken for a name that calls none.
+TEST(ApplyFunction, EveryFunctionOfTheListIsDefined) {
+    for (int32_t code = 1; code <= FunctionCount; ++code) {
+        EXPECT_NE(CalcInspector::ApplyFunction(code, 0.5).What, Trouble::NotDefined) << FunctionName(code);
+    }
+}
+
 TEST(ApplyFunction, LogarithmsOfNonPositiveNumbersAreSoft) {
     const std::tuple<const char*, const char*> cases[] = {
         {"log(0)*3", "関数 Logにおける引数 0 は正ではありません"},
