@@ -128,6 +128,7 @@ KORVANE_ALWAYS_INLINE inline double Calc::RunCached(const CacheEntry& entry) {
 }
 
 double Calc::EvaluateStepByStep() {
+    ++StepByStepRuns;
     StartEvaluation();
     double value = 0.0;
     const TokenQueue& queue = RunQueue();

@@ -25,12 +25,13 @@ inline constexpr std::string_view OutOfMemoryMessage = "メモリが不足した
 class Calc {
 public:
     Calc();
-    // The cache's index and the queue last run point into the engine's own cache entries, which a move
-    // keeps where they are and a copy would not.
+    // The cache's indexes and the queue last run point into the engine's own cache entries and the
+    // spelling indexes keep their sizes beside their tables: neither a copy nor a move would leave both
+    // engines whole. A front end owns its one engine where it is made.
     Calc(const Calc&) = delete;
     Calc& operator=(const Calc&) = delete;
-    Calc(Calc&&) = default;
-    Calc& operator=(Calc&&) = default;
+    Calc(Calc&&) = delete;
+    Calc& operator=(Calc&&) = delete;
 
     void InitSetting();
     int32_t GetVariableID(std::string_view VName);
@@ -281,6 +282,7 @@ private:
     // Scratch, kept to reuse its storage, and the stages' state between windows.
     TokenQueue OperatorStack;
     size_t StackDepth = 0;  // values on the step-by-step evaluator's stack
+    uint64_t StepByStepRuns = 0;  // statements run step by step, for the tests to see which path ran
     std::vector<double> StackValues;  // the step-by-step evaluator's values and slots
     std::vector<int32_t> StackSlots;
     std::vector<double> ProgramStack;

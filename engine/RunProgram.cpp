@@ -40,9 +40,6 @@
 template <bool Cached, bool Plain>
 std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program, double* value) {
     static_assert(Cached || !Plain);
-    if constexpr (!Cached) {
-        if (program.IsOneNumber()) KORVANE_GIVE(program.Code.front().Value);
-    }
     const size_t room = static_cast<size_t>(program.Depth) + 1;
     if (ProgramStack.size() < room) {
         // A cached program ran, with this room, when it was stored, and the room never shrinks.

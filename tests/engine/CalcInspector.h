@@ -74,6 +74,21 @@ struct CalcInspector {
         Calc::ReplaceAll(text, search, replacement);
     }
     static size_t CachedEntries(const Calc& calc) { return calc.CacheEntries.size(); }
+    // What a hit on the cached statement does, as its name says; "none" when it is not cached.
+    static std::string HitOf(const Calc& calc, std::string_view statement) {
+        const Calc::CacheEntry* entry = calc.CacheSpellings.Find(statement);
+        if (!entry) return "none";
+        switch (entry->Hit) {
+        case Calc::CacheEntry::HitKind::Run: return "run";
+        case Calc::CacheEntry::HitKind::RunPlain: return "run plain";
+        case Calc::CacheEntry::HitKind::Number: return "number";
+        case Calc::CacheEntry::HitKind::StoreNumber: return "store number";
+        case Calc::CacheEntry::HitKind::StepByStep: return "step by step";
+        }
+        return "?";
+    }
+    // How many statements have run step by step, by choice or because the compiled run handed them over.
+    static uint64_t StepByStepRuns(const Calc& calc) { return calc.StepByStepRuns; }
     static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }
     // The cached statements, oldest first.
     static std::vector<std::string> CachedKeys(const Calc& calc) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CalcInspector.h"
@@ -84,6 +85,55 @@ TEST(Variables, TheWalkASnapshotAndTheChangesFollowTheStore) {
     EXPECT_EQ(calc.MCalculation("z+1"), 1.0);  // z made anew, in slot 6
     EXPECT_EQ(calc.GetVariableID("z"), 6);
 }
+
+// Each statement's hit does what its kind says, gives what the engine without a cache gives, and only a
+// statement that runs step by step by its kind, or whose run fails, goes step by step: a fast path that
+// handed every hit over would still give the right values, and only this table would see it.
+TEST(Cache, EachHitRunsTheWayItsKindSays) {
+    struct HitCase {
+        const char* Statement;
+        const char* Hit;
+        bool HandsOver;  // the compiled run hands the statement to the step-by-step run
+    };
+    const HitCase cases[] = {
+        {"2+3", "number", false},           {"-(4+5)*2", "number", false},
+        {"x=5", "store number", false},     {"x=(-2.5)", "store number", false},
+        {"x*x+y", "run plain", false},      {"x<y==1", "run plain", false},
+        {"abs(x-y)*sgn(y-x)", "run plain", false},
+        {"x=3*x", "run plain", false},      {"((((x+1)*2)+3)*4)+5", "run plain", false},
+        {"sin(x)^2+cos(x)^2", "run", false}, {"pi*r^2", "run", false},
+        {"sqr(x*x+y*y)", "run", false},     {"asinh(x)", "run", false},
+        {"x\\y", "run", false},             {"log(x-x)", "run", true},
+        {"x/(y-y)", "run plain", true},      {"2(3)", "step by step", false},
+        {"5=3", "step by step", false},     {"3+", "step by step", false},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.Statement);
+        Calc cached, plain;
+        for (Calc* calc : {&cached, &plain}) {
+            calc->Variable("x", 1.5);
+            calc->Variable("y", 2.5);
+            calc->Variable("r", 2);
+        }
+        cached.CacheSize(4);
+        cached.Calculation(c.Statement);
+        plain.Calculation(c.Statement);
+        EXPECT_EQ(CalcInspector::HitOf(cached, c.Statement), c.Hit);
+        for (int hit = 0; hit < 2; ++hit) {
+            const uint64_t before = CalcInspector::StepByStepRuns(cached);
+            const double value = cached.Calculation(c.Statement), expected = plain.Calculation(c.Statement);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0);
+            EXPECT_EQ(cached.ErrorMessage(), plain.ErrorMessage());
+            EXPECT_EQ(cached.getHensuu(), plain.getHensuu());
+            const bool stepByStep = std::string_view(c.Hit) == "step by step" || c.HandsOver;
+            EXPECT_EQ(CalcInspector::StepByStepRuns(cached) - before, stepByStep ? 1u : 0u) << "hit " << hit;
+        }
+    }
+}
+
+// Nothing moves an engine: its cache points into itself.
+static_assert(!std::is_move_constructible_v<Calc> && !std::is_move_assignable_v<Calc>);
+static_assert(!std::is_copy_constructible_v<Calc> && !std::is_copy_assignable_v<Calc>);
 
 TEST(Cache, OffByDefaultAndFirstInFirstOut) {
     Calc calc;
