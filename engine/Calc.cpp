@@ -173,15 +173,11 @@ double Calc::RunLine(std::string_view line) {
     if (line.size() > InlineLineBytes) {  // not looked up yet
         if (const CacheEntry* entry = CacheSpellings.Find(line)) return RunFound(*entry);
     }
-    const CacheLine* found = CacheLines.Find(line);
-    if (!found || LinesStamp != CacheSpellings.Removals()) return RunPieces(line);
     double result = 0.0;
-    for (const CacheEntry* piece : found->Pieces) result = RunFound(*piece);
-    return result;
-}
-
-double Calc::RunPieces(std::string_view line) {
-    double result = 0.0;
+    if (const CacheLine* found = CacheLines.Find(line); found && LinesStamp == CacheSpellings.Removals()) {
+        for (const CacheEntry* piece : found->Pieces) result = RunFound(*piece);
+        return result;
+    }
     bool allFound = true;
     ForEachPiece(line, [&](std::string_view piece) {
         if (const CacheEntry* entry = CacheSpellings.Find(piece)) {

@@ -175,17 +175,19 @@ private:
     double RunCached(const CacheEntry& entry);
     // What Calculation does with a statement found by its spelling.
     double RunFound(const CacheEntry& entry);
-    // Where a line is looked up by its spelling: one of up to ShortLineBytes in MCalculation, whose
-    // look-up then needs too few registers for a stack frame, one of up to InlineLineBytes (which the
-    // index compares without a call) in RunLongLine, a longer one in RunLine.
+    // Where a line is looked up by its spelling: one of up to ShortLineBytes in MCalculation itself, whose
+    // look-up then needs only the index's short form; one of up to InlineLineBytes (which the index
+    // compares without a call) in RunLongLine; a longer one in RunLine. Measured on the cache hits of
+    // scripts/bench (rows cache/*, one core, interleaved): every line looked up in MCalculation took 10 %
+    // longer (geomean 4.88 → 5.38 ns), and the lines of 17 to 32 bytes looked up in RunLine 6 to 10 %
+    // longer (cache/abs 7.85 → 8.44 ns, cache/nested 7.02 → 7.69 ns).
     static constexpr size_t ShortLineBytes = 16;
     static constexpr size_t InlineLineBytes = 32;
     KORVANE_NOINLINE double RunLongLine(std::string_view line);
-    // A line, not empty, that is not one cached statement (past InlineLineBytes, not yet looked up as one): one
-    // remembered with the entries of its pieces runs them, any other is cut at ":" and each piece run as
-    // Calculation runs it.
+    // A line, not empty, that is not one cached statement (past InlineLineBytes, not yet looked up as one):
+    // one remembered with the entries of its pieces runs them, any other is cut at ":" and each piece run
+    // as Calculation runs it.
     KORVANE_NOINLINE double RunLine(std::string_view line);
-    KORVANE_NOINLINE double RunPieces(std::string_view line);
     void RememberLine(std::string_view line);
     // The statements of a line in the order they run: every piece before a ":", even an empty one, and
     // the last piece unless it is empty.
