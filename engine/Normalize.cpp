@@ -1,5 +1,6 @@
 // Normalising a statement (lower case, no blanks, one-character operators) and the parenthesis check.
 #include <algorithm>
+#include <cassert>
 #include <array>
 
 #include "Calc.h"
@@ -78,6 +79,7 @@ void Calc::RewriteOperatorPairs(std::string& s) {
         if (run.size() > 1) {
             for (const Substitution& sub : OperatorSubstitutions) ReplaceAll(run, sub.Search, sub.Replacement);
         }
+        assert(write + run.size() <= end);
         for (const char c : run) s[write++] = c;  // a run never grows, so this stays behind the reading
         read = end;
     }

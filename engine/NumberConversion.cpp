@@ -99,13 +99,15 @@ struct ShortestDigits {
 ShortestDigits FindShortestDigits(double value) {
     for (int count = 1;; ++count) {
         char text[NumberCharsRoom];
-        PortableConversion::ScientificChars(text, value, count - 1);
+        const char* const end = PortableConversion::ScientificChars(text, value, count - 1);
         ShortestDigits nearest{0, count, 0};
         const char* at = text;
         for (; *at != 'e'; ++at) {
             if (IsDigit(*at)) nearest.Digits = nearest.Digits * 10 + static_cast<uint64_t>(*at - '0');
         }
-        nearest.Exponent = std::atoi(at + 1);
+        const bool negativeExponent = at[1] == '-';
+        for (at += 2; at < end; ++at) nearest.Exponent = nearest.Exponent * 10 + (*at - '0');
+        if (negativeExponent) nearest.Exponent = -nearest.Exponent;
         // Seventeen digits always read back.
         if (count == 17 || nearest.ReadsAs(value)) return nearest;
         // At a power of two the doubles below lie twice as close as those above, so the nearest text

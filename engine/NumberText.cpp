@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -55,6 +56,7 @@ std::string DecimalText(double value, int significantDigits, int largestPlainExp
                 text += digits.substr(whole);
             }
         }
+        assert(text.size() <= 24 + separator.size());
         return text;
     }
     text += digits.front();
@@ -67,6 +69,7 @@ std::string DecimalText(double value, int significantDigits, int largestPlainExp
     const std::string magnitude = std::to_string(exponent < 0 ? -exponent : exponent);
     if (magnitude.size() < 2) text += '0';
     text += magnitude;
+    assert(text.size() <= 24 + separator.size());
     return text;
 }
 

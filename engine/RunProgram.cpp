@@ -2,6 +2,7 @@
 // number, or that leaves a message, ends the run and hands the statement to the step-by-step evaluator,
 // which finds the same failure again and words its message. Nothing has changed by then: the one change
 // a statement makes, an assignment, ends it.
+#include <cassert>
 #include <cmath>
 #include <new>
 
@@ -9,15 +10,21 @@
 #include "CheckedMath.h"
 #include "Operators.h"
 
-// Each instruction jumps straight to the next one's handler through a table of label addresses (a
-// GNU extension that g++ and clang both have): with one indirect jump per handler instead of the
-// single one a switch shares, the processor predicts them far better, and a statement runs about
-// twice as fast.
+// Where the compiler has labels as values (g++ and clang), each handler jumps straight to the next
+// one's through a table of label addresses; elsewhere one switch in a loop dispatches them.
+// KORVANE_HANDLER(label, op) opens the handler of instruction op, KORVANE_NEXT goes on to the next one.
+#ifdef KORVANE_LABELS_AS_VALUES
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
+#define KORVANE_HANDLER(label, op) label
+#define KORVANE_NEXT goto* handlers[(++instruction)->Op]
+#else
+#define KORVANE_HANDLER(label, op) case op
+#define KORVANE_NEXT continue
+#endif
 
-// A cached program ends in its own value, which saves the hit a call: it is the last thing the hit
-// does, and runs the statement step by step itself when it has to.
+// A cached program ends in its own value: running it is the last thing the hit does, and it runs the
+// statement step by step itself when it has to.
 #define KORVANE_FAIL                                    \
     do {                                                \
         if constexpr (Cached) return RunStepByStep();   \
@@ -34,8 +41,11 @@
     } while (0)
 
 // A handler that a plain program never reaches.
-#define KORVANE_CALLS(op) \
-    if constexpr (Plain && CallsOut(op)) __builtin_unreachable()
+#define KORVANE_CALLS(op)                        \
+    if constexpr (Plain && CallsOut(op)) {       \
+        assert(!"a plain program calls out");    \
+        KORVANE_UNREACHABLE();                   \
+    }
 
 template <bool Cached, bool Plain>
 std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program, double* value) {
@@ -43,14 +53,19 @@ std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program,
     const size_t room = static_cast<size_t>(program.Depth) + 1;
     if (ProgramStack.size() < room) {
         // A cached program ran, with this room, when it was stored, and the room never shrinks.
-        if constexpr (Cached) return RunStepByStep();
+        if constexpr (Cached) {
+            assert(!"a cached program outgrew the stack it ran with");
+            return RunStepByStep();
+        }
         ProgramStack.resize(room);
     }
     // The top value lives in a register; the values below it on the stack.
     double top = 0.0;
     double* below = ProgramStack.data();  // one past the value under the top
     const double* const variables = VarValues.data();
+    const Instruction* instruction = program.Code.data();
 
+#ifdef KORVANE_LABELS_AS_VALUES
 // The handlers of an operator's three forms, in the order of ProgramOp.
 #define KORVANE_FORMS(name) &&name##Stack, &&name##Number, &&name##Variable
     static void* const handlers[] = {
@@ -59,66 +74,66 @@ std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program,
         KORVANE_FORMS(Subtract), KORVANE_FORMS(Equal), KORVANE_FORMS(NotEqual), KORVANE_FORMS(LessOrEqual),
         KORVANE_FORMS(GreaterOrEqual), KORVANE_FORMS(Less), KORVANE_FORMS(Greater), KORVANE_FORMS(Or),
         KORVANE_FORMS(And),
-#define KORVANE_HANDLER(name, text, form) KORVANE_OWN_##form(&&name,)
-        KORVANE_FUNCTIONS(KORVANE_HANDLER)
-#undef KORVANE_HANDLER
+#define KORVANE_FUNCTION_LABEL(name, text, form) KORVANE_OWN_##form(&&name,)
+        KORVANE_FUNCTIONS(KORVANE_FUNCTION_LABEL)
+#undef KORVANE_FUNCTION_LABEL
     };
 #undef KORVANE_FORMS
     static_assert(std::size(handlers) == OpLimit);
-
-    const Instruction* instruction = program.Code.data();
-#define KORVANE_NEXT goto* handlers[(++instruction)->Op]
     goto* handlers[instruction->Op];
+#else
+    for (;; ++instruction) switch (instruction->Op) {
+#endif
 
-Number:
+KORVANE_HANDLER(Number, OpNumber):
     *below++ = top;  // the first push stores a spare value, which room allows for
     top = instruction->Value;
     KORVANE_NEXT;
-Variable:
+KORVANE_HANDLER(Variable, OpVariable):
     *below++ = top;
     top = variables[instruction->Slot];
     KORVANE_NEXT;
-Negate:
+KORVANE_HANDLER(Negate, OpNegate):
     top = -top;
     KORVANE_NEXT;
-Function: {
+KORVANE_HANDLER(Function, OpFunction): {
     KORVANE_CALLS(OpFunction);
     const Outcome outcome = ApplyFunction(instruction->Slot, top);
     if (outcome.What != Trouble::None || !std::isfinite(outcome.Value)) KORVANE_FAIL;
     top = outcome.Value;
     KORVANE_NEXT;
 }
-Operator: {
+KORVANE_HANDLER(Operator, OpOperator): {
     KORVANE_CALLS(OpOperator);
     const Outcome outcome = ApplyOperator(instruction->Slot, *--below, top);
     if (outcome.What != Trouble::None || !std::isfinite(outcome.Value)) KORVANE_FAIL;
     top = outcome.Value;
     KORVANE_NEXT;
 }
-Assign:
+KORVANE_HANDLER(Assign, OpAssign):
     VarValues[static_cast<size_t>(instruction->Slot)] = top;
     KORVANE_GIVE(0.0);
-End:
+KORVANE_HANDLER(End, OpEnd):
     KORVANE_GIVE(top);
 
 // An operator's three forms: both operands on the stack, the right one a number, the right one a
 // variable. Each computes with the arithmetic of the operator's rule, as ApplyOperator does.
 #define KORVANE_OPERATOR(name, code)                                   \
     static_assert(OperatorRulesByCode[code].Instruction == Op##name); \
-    name##Stack : {                                                    \
+    KORVANE_HANDLER(name##Stack, Op##name + FormStack) : {             \
         KORVANE_CALLS(Op##name + FormStack);                           \
         const double b = top;                                          \
         top = OperatorRulesByCode[code].Compute(*--below, b);          \
         if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
-    name##Number : {                                                   \
+    KORVANE_HANDLER(name##Number, Op##name + FormNumber) : {           \
         KORVANE_CALLS(Op##name + FormNumber);                          \
         top = OperatorRulesByCode[code].Compute(top, instruction->Value); \
         if (!std::isfinite(top)) KORVANE_FAIL;                         \
         KORVANE_NEXT;                                                  \
     }                                                                  \
-    name##Variable : {                                                 \
+    KORVANE_HANDLER(name##Variable, Op##name + FormVariable) : {       \
         KORVANE_CALLS(Op##name + FormVariable);                        \
         top = OperatorRulesByCode[code].Compute(top, variables[instruction->Slot]); \
         if (!std::isfinite(top)) KORVANE_FAIL;                         \
@@ -143,18 +158,23 @@ End:
 // A function with an instruction of its own computes what ApplyFunction computes, which has trouble
 // exactly when that is not a finite number (the logarithm of a number not positive included); a variable
 // may hold what is not a finite number, so the functions of any value check it too.
-#define KORVANE_FUNCTION(name)                                   \
-    static_assert(FunctionInstruction(Fn##name) == Op##name);    \
-    name : KORVANE_CALLS(Op##name);                              \
-    top = function::name(top);                                   \
-    if (!std::isfinite(top)) KORVANE_FAIL;                       \
+#define KORVANE_FUNCTION(name)                                \
+    static_assert(FunctionInstruction(Fn##name) == Op##name); \
+    KORVANE_HANDLER(name, Op##name) : KORVANE_CALLS(Op##name); \
+    top = function::name(top);                                \
+    if (!std::isfinite(top)) KORVANE_FAIL;                    \
     KORVANE_NEXT;
 #define KORVANE_OWN_FUNCTION(name, text, form) KORVANE_OWN_##form(KORVANE_FUNCTION(name))
     KORVANE_FUNCTIONS(KORVANE_OWN_FUNCTION)
 #undef KORVANE_OWN_FUNCTION
 #undef KORVANE_FUNCTION
-#undef KORVANE_NEXT
+#ifndef KORVANE_LABELS_AS_VALUES
+    default: KORVANE_UNREACHABLE();  // the compiler writes only the instructions above
+    }
+#endif
 }
+#undef KORVANE_HANDLER
+#undef KORVANE_NEXT
 #undef KORVANE_CALLS
 #undef KORVANE_FAIL
 #undef KORVANE_GIVE
@@ -163,7 +183,9 @@ template bool Calc::Interpret<false, false>(const Program& program, double* valu
 template double Calc::Interpret<true, false>(const Program& program, double* value);
 template double Calc::Interpret<true, true>(const Program& program, double* value);
 
+#ifdef KORVANE_LABELS_AS_VALUES
 #pragma GCC diagnostic pop
+#endif
 
 double Calc::RunStepByStep() {
     ErrorMessage_.clear();

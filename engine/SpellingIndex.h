@@ -3,6 +3,7 @@
 // a short statement), a probe or two in a power-of-two table and a comparison of three words: far less
 // than normalising the text and a general hash map.
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,6 +13,18 @@
 
 #include "Portability.h"
 #include "SameText.h"
+
+// The 128-bit product of two words folded to one, its low half xor its high half, built from four
+// 32-bit products: bit for bit what a 128-bit multiplication gives, for compilers without one.
+inline uint64_t FoldedProductOfHalves(uint64_t a, uint64_t b) {
+    constexpr uint64_t Low = 0xFFFFFFFF;
+    const uint64_t lowLow = (a & Low) * (b & Low), lowHigh = (a & Low) * (b >> 32);
+    const uint64_t highLow = (a >> 32) * (b & Low), highHigh = (a >> 32) * (b >> 32);
+    const uint64_t middle = (lowLow >> 32) + (lowHigh & Low) + (highLow & Low);  // below 3 × 2^32
+    const uint64_t low = (middle << 32) | (lowLow & Low);
+    const uint64_t high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+    return low ^ high;
+}
 
 template <typename Entry>
 class SpellingIndex {
@@ -30,6 +43,7 @@ public:
 
     // The text must not be in the index yet; the entry must stay where it is while the text is here.
     void Insert(std::string_view text, Entry* entry) {
+        assert(!Find(text));
         std::string copy(text);  // everything that allocates comes first: out of memory changes nothing
         if ((live_ + 1) * 2 > places_.size()) Rebuild(places_.empty() ? 16 : places_.size() * 2);
         const Words words = WordsOf(text);
@@ -123,11 +137,14 @@ private:
         std::memcpy(&word, p, 4);
         return word;
     }
-    // The 128-bit product of two words folded to one.
     static uint64_t Fold(uint64_t a, uint64_t b) {
+#ifdef KORVANE_INT128
         __extension__ using Wide = unsigned __int128;
         const Wide product = static_cast<Wide>(a) * b;
         return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+#else
+        return FoldedProductOfHalves(a, b);
+#endif
     }
 
     size_t FreePlace(uint64_t hash) const {

@@ -1,4 +1,5 @@
 // Turning the infix queue into the postfix queue, a window at a time, giving names their codes on the way.
+#include <cassert>
 #include <cfloat>
 #include <cstdint>
 
@@ -70,8 +71,12 @@ bool Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix, bool last) {
     if (OperatorStack.Tokens.empty()) OperatorStack.Tokens.resize(16);
     Token* const tokens = infix.Tokens.data();
     // The tokens were made from the statement compiled now, so their texts lie within it.
-    const char* const source = RunSource().data();
-    const auto textOf = [source](const Token& t) {
+    const std::string_view statement = RunSource();
+    const char* const source = statement.data();
+    const auto textOf = [source, &statement](const Token& t) {
+        assert(t.TextStart >= 0 && t.TextLength >= 0 &&
+               static_cast<size_t>(t.TextStart) + static_cast<size_t>(t.TextLength) <= statement.size());
+        (void)statement;
         return std::string_view(source + t.TextStart, static_cast<size_t>(t.TextLength));
     };
     Token* out = postfix.Tokens.data();

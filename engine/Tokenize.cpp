@@ -2,6 +2,7 @@
 // run of digits or letters, one for every other character. A name followed by "(" calls a function.
 // A statement as typed may instead be normalised and split in the same pass, by the same loop.
 #include <array>
+#include <cassert>
 
 #include "Calc.h"
 #include "Characters.h"
@@ -143,6 +144,7 @@ bool Calc::ReadTokens(Text& text, size_t room, TokenQueue& infix, TokenReading& 
     int64_t open = 0;
     bool unbalanced = false;
     const auto emit = [&](int32_t kind, int32_t code, size_t start, size_t end) {
+        assert(static_cast<size_t>(count) < room);
         Token* const token = first + count;
         if (previous == KindIdentifier) {
             if (kind == KindOpenParen) {

@@ -166,7 +166,7 @@ TEST(NonFinite, StoredThroughThePublicInterface) {
     EXPECT_EQ(RunChecked(calc, "z").Value, infinity);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && GTEST_HAS_DEATH_TEST
 // Runs a statement of 100 MB within 1 GB of address space, then goes on with small ones.
 bool FailsAloneWhenMemoryRunsOut() {
     std::string sum = "1";
@@ -185,6 +185,8 @@ bool FailsAloneWhenMemoryRunsOut() {
 TEST(AllocationFailure, AStatementTooLargeForMemoryFailsAlone) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves far more address space than the limit leaves";
+#elif !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "the memory limit needs a process of its own, which this system cannot start";
 #else
     EXPECT_EXIT(std::_Exit(FailsAloneWhenMemoryRunsOut() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 #endif

@@ -58,13 +58,15 @@ TEST(NumberText, EveryDoubleHasAShortWellFormedText) {
 TEST(NumberText, UsesTheLocaleDecimalSeparator) {
     const char* locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
     for (const char* name : locales) {
-        if (std::setlocale(LC_NUMERIC, name)) {
+        // A C library may take the name and still keep the point (musl does).
+        if (std::setlocale(LC_NUMERIC, name) && LocaleDecimalSeparator() == ",") {
             EXPECT_EQ(NumberText(-2.5), "-2,5");
             EXPECT_EQ(NumberText(1.5e-7), "1,5E-07");
             std::setlocale(LC_NUMERIC, "C");
             return;
         }
     }
+    std::setlocale(LC_NUMERIC, "C");
     GTEST_SKIP() << "no locale with a comma separator is installed";
 }
 

@@ -2,6 +2,8 @@
 // removed before and however the texts crowd the table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,23 @@ TEST(SpellingIndex, ARemovedTextIsGoneAndTheOthersAreStillFound) {
     EXPECT_EQ(index.Find(texts.back()), &entries.back());
     index.Clear();
     EXPECT_EQ(index.Find(texts.back()), nullptr);
+}
+
+// The hash's product from 32-bit halves, for compilers without a 128-bit type, against that type.
+TEST(SpellingIndex, TheProductOfHalvesIsTheWideProductFolded) {
+#ifdef __SIZEOF_INT128__
+    __extension__ using Wide = unsigned __int128;
+    std::mt19937_64 random(128);
+    const uint64_t edges[] = {0, 1, 0xFFFFFFFF, 0x100000000, ~uint64_t{0}, uint64_t{1} << 63};
+    for (int i = 0; i < 100000; ++i) {
+        const uint64_t a = i < 36 ? edges[i % 6] : random(), b = i < 36 ? edges[i / 6] : random();
+        const Wide product = static_cast<Wide>(a) * b;
+        ASSERT_EQ(FoldedProductOfHalves(a, b), static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64))
+            << a << " * " << b;
+    }
+#else
+    GTEST_SKIP() << "this compiler has no 128-bit type to compare with";
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "CalcInspector.h"
 #include "NumberConversion.h"
@@ -285,6 +287,35 @@ TEST(ToPostfix, EveryNumberTextBecomesTheNearestDouble) {
         ReadDecimal(text, expected);
         EXPECT_EQ(calc.Calculation(text), expected) << text;
         EXPECT_EQ(calc.Calculation("-" + text), -expected) << text;
+    }
+}
+
+uint64_t BitsOf(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The value of each statement bit for bit, so that the sign of a zero shows.
+TEST(ToPostfix, NumberTextsReadAsTheirDoublesTheSignOfZeroIncluded) {
+    const std::string zeros(330, '0');
+    const std::pair<std::string, double> cases[] = {
+        {"0." + zeros + "19131", 0.0},    // below the smallest subnormal
+        {"(-0." + zeros + "19131)", -0.0},
+        {"y=(-0." + zeros + "19131):y", -0.0},
+        {"-0." + zeros + "19131", -0.0},
+        {"-0", -0.0},
+        {"(-0.0)", -0.0},
+        {"0.0", 0.0},
+        {"-0." + std::string(320, '0') + "5", -5e-321},  // a subnormal is no underflow
+        {"0." + std::string(300, '0') + "1", 1e-301},
+        {"-1" + std::string(308, '0'), -1e308},
+    };
+    for (const auto& [statement, value] : cases) {
+        Calc calc;
+        const double result = calc.MCalculation(statement);
+        EXPECT_EQ(BitsOf(result), BitsOf(value)) << statement << " gave " << result;
+        EXPECT_EQ(calc.ErrorMessage(), "") << statement;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ByteReader.h"
 #include "EngineChecks.h"
 #include "FuzzCheck.h"
+#include "NumberConversion.h"
 #include "NumberConversionCheck.h"
 #include "NumberText.h"
 #include "NumberTextCheck.h"
@@ -57,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = NumberText(x);
     FUZZ_CHECK(IsNumberTextOf(x, text));
     FUZZ_CHECK(ConversionsAgree(x));
+    char shortest[NumberCharsRoom];
+    FUZZ_CHECK(ReadingsAgree(std::string_view(shortest, static_cast<size_t>(ShortestChars(shortest, x) - shortest))));
 
     // Every code, and one past each end, where no function or operator is.
     const bool finite = std::isfinite(x) && std::isfinite(y);
