@@ -113,7 +113,7 @@ double Calc::CalculateStatement(std::string_view buf) {
     return value;
 }
 
-// Every hit ends in a call that does the rest of it, so that the usual hit needs no stack frame.
+// What a hit does was decided when its entry was stored (HitOf).
 KORVANE_ALWAYS_INLINE inline double Calc::RunCached(const CacheEntry& entry) {
     RunEntry = &entry;
     const Instruction* const code = entry.Compiled.Code.data();
@@ -141,8 +141,7 @@ double Calc::EvaluateStepByStep() {
     return value;
 }
 
-// Inlined where a line finds its statement, the usual repeat, to save a call.
-KORVANE_ALWAYS_INLINE inline double Calc::RunFound(const CacheEntry& entry) {
+inline double Calc::RunFound(const CacheEntry& entry) {
     ErrorMessage_.clear();
     return RunCached(entry);
 }

@@ -3,6 +3,7 @@
 // precision over a table of named variables. Texts are UTF-8. Failures never escape: they are
 // reported through ErrorMessage().
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -86,10 +87,11 @@ private:
         TokenQueue Queue;
         Program Compiled;
         std::vector<std::string> Spellings;  // statements as given that normalise to Key, in CacheSpellings
-        // What a hit does, known when the entry is stored: for the statements most often typed again,
-        // without running the program, give its one number or store one number (the assignment ends the
-        // run, whatever the first instruction pushes); otherwise run it, plain when no instruction
-        // CallsOut, or step by step.
+        // What a hit does, known when the entry is stored: give the one number a program folded to, or
+        // store the one number it assigns (the assignment ends the run, whatever the first instruction
+        // pushes), without running it; otherwise run it, plain when no instruction CallsOut, or step by
+        // step. Run instead, the hits of one number took 1.0 to 1.4 ns longer (scripts/bench, cache/add
+        // 2.03 → 3.00 ns, cache/assignment 2.77 → 3.83 ns).
         enum class HitKind : uint8_t { Run, RunPlain, Number, StoreNumber, StepByStep };
         HitKind Hit = HitKind::Run;
     };
@@ -115,7 +117,7 @@ private:
     size_t WindowEnd(std::string_view s, size_t from) const;
     bool Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenReading& reading, bool last);
     // Whether tokenizing the normalised statement s, whole, leaves no message: what a pass of it for
-    // its messages alone would find, at a fraction of the cost.
+    // its messages alone would find, without making a token.
     static bool TokenizesWithoutMessage(std::string_view s);
     // What Normalize and then Tokenize make of a statement of at most one window, in one pass, when it is
     // ASCII and reads without a message; otherwise false, having changed only scratch, and the statement
@@ -194,9 +196,7 @@ private:
     template <typename Piece>
     static void ForEachPiece(std::string_view line, Piece&& piece) {
         for (size_t start = 0;;) {
-            // A plain loop: a line is mostly too short to repay a library call.
-            size_t colon = start;
-            while (colon < line.size() && line[colon] != ':') ++colon;
+            const size_t colon = std::min(line.find(':', start), line.size());
             if (colon == line.size()) {
                 if (start != colon) piece(line.substr(start));
                 return;
@@ -288,8 +288,7 @@ private:
     std::vector<double> StackValues;  // the step-by-step evaluator's values and slots
     std::vector<int32_t> StackSlots;
     std::vector<double> ProgramStack;
-    // One word, so that it is always written and read whole: a value written in parts and read back at
-    // once waits for the parts to land.
+    // What the compiler knows of a value the program would push, in one word.
     enum CompiledValue : int32_t {
         ComputedValue = 0,  // neither a variable nor known
         KnownNumber = -1,   // a number pushed by the last instruction; any value above 0 is a variable's slot

@@ -45,7 +45,9 @@ int32_t Calc::FindOrAddSlot(std::string_view lowerCaseName) {
     return NewSlot(lowerCaseName, hash, place);
 }
 
-// Kept out of FindOrAddSlot, so that finding a name, the usual case, saves no registers for it.
+// Kept out of FindOrAddSlot, which finds a name far more often than it makes one: inlined there, a
+// statement compiled against 10 to 100,000 variables took 3 to 13 % longer (scripts/bench rows
+// variables/compile, geomean 31.0 → 33.0 ns).
 int32_t Calc::NewSlot(std::string_view lowerCaseName, size_t hash, size_t place) {
     // Everything that allocates comes first, so that running out of memory leaves the store as it was.
     std::string name(lowerCaseName);
@@ -125,7 +127,8 @@ std::vector<int32_t> Calc::ChangedSince(const VariableMoment& moment) const {
 }
 
 // With many variables the listing is mostly what it was: an Enter changes a value or two and may add a
-// name, so formatting every value again would cost far more than finding the few that changed.
+// name. Finding the few that changed instead of formatting every value again makes a listing of 100,000
+// variables in 58 µs instead of 7.5 ms (scripts/bench, variables/getHensuu/100000).
 void Calc::UpdateListing() const {
     try {
         UpdateListingParts();
@@ -139,7 +142,7 @@ void Calc::UpdateListingParts() const {
     const std::string separator = LocaleDecimalSeparator();
     const std::vector<int32_t> changed = ChangedSince(Listed);
     const size_t listed = Listed.Values.size();
-    // Past a few changes, each of which moves the rest of the text, writing it all again is cheaper.
+    // Each rewrite moves the rest of the text, so past a bound on them the listing is written again whole.
     constexpr size_t MostRewrites = 64;
     size_t rewrites = 0;  // the changed slots that are listed already come first
     while (rewrites < changed.size() && static_cast<size_t>(changed[rewrites]) <= listed) ++rewrites;
