@@ -11,7 +11,9 @@
 #include "Operators.h"
 
 // Where the compiler has labels as values (g++ and clang), each handler jumps straight to the next
-// one's through a table of label addresses; elsewhere one switch in a loop dispatches them.
+// one's through a table of label addresses; elsewhere one switch in a loop dispatches them. With g++ 12
+// the switch ran the compiled statements of scripts/bench 19 % slower (rows evaluate/*, geomean 4.41 →
+// 5.24 ns; the longest, evaluate/long, 6.03 → 8.69 ns).
 // KORVANE_HANDLER(label, op) opens the handler of instruction op, KORVANE_NEXT goes on to the next one.
 #ifdef KORVANE_LABELS_AS_VALUES
 #pragma GCC diagnostic push
