@@ -32,17 +32,18 @@ ListingRows::Change ListingRows::Refresh(const Calc& engine) {
         });
     }
 
-    size_t first = std::min(oldCount, newCount), last = 0;  // the rows that differ, among those both have
+    const size_t common = std::min(oldCount, newCount);  // the rows both takes have
+    size_t first = common, last = 0;                      // the rows among them that differ
     const auto differs = [&](size_t row) {
         first = std::min(first, row);
         last = std::max(last, row + 1);
     };
     // The empty last row: where the old one had it, a variable now stands, and the other way round.
-    if (oldCount != newCount && std::min(oldCount, newCount) > 0) differs(std::min(oldCount, newCount) - 1);
+    if (oldCount != newCount && common > 0) differs(common - 1);
     Rows.resize(newCount);
     for (size_t k = 0; k < changed.size(); ++k) {
         const size_t row = static_cast<size_t>(changed[k]) - 1;
-        if (row < std::min(oldCount, newCount) && Rows[row] != rows[k]) differs(row);
+        if (row < common && Rows[row] != rows[k]) differs(row);
         Rows[row] = std::move(rows[k]);
     }
     if (newCount > 0) Rows.back().clear();

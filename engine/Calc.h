@@ -41,7 +41,9 @@ public:
     // The variables in the order getHensuu lists them (by slot), each given to visit(name, value).
     template <class Visit>
     void ForEachVariable(Visit&& visit) const {
-        for (size_t slot = 1; slot <= static_cast<size_t>(VarCount); ++slot) visit(std::string_view(VarNames[slot]), VarValues[slot]);
+        for (size_t slot = 1; slot <= static_cast<size_t>(VarCount); ++slot) {
+            visit(std::string_view(VarNames[slot]), VarValues[slot]);
+        }
     }
     // A variable's entry in the listing, without its "@".
     static std::string ListingEntry(std::string_view name, double value, std::string_view separator);
