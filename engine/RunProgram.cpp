@@ -52,11 +52,16 @@
 template <bool Cached, bool Plain>
 std::conditional_t<Cached, double, bool> Calc::Interpret(const Program& program, double* value) {
     static_assert(Cached || !Plain);
+    // Nothing to run: 1.8 ns against 2.0 ns for running its two instructions (scripts/bench, the
+    // evaluate/* rows of the statements folded to one number).
+    if constexpr (!Cached) {
+        if (program.IsOneNumber()) KORVANE_GIVE(program.Code.front().Value);
+    }
     const size_t room = static_cast<size_t>(program.Depth) + 1;
     if (ProgramStack.size() < room) {
-        // A cached program ran, with this room, when it was stored, and the room never shrinks.
+        // The cache made this room when it stored the program, and the room never shrinks.
         if constexpr (Cached) {
-            assert(!"a cached program outgrew the stack it ran with");
+            assert(!"a cached program outgrew the stack the cache made for it");
             return RunStepByStep();
         }
         ProgramStack.resize(room);

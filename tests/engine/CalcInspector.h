@@ -87,6 +87,10 @@ struct CalcInspector {
         }
         return "?";
     }
+    // Whether the compiled run's stack has room for the program last compiled.
+    static bool StackHasRoom(const Calc& calc) {
+        return calc.ProgramStack.size() >= static_cast<size_t>(calc.CompiledProgram.Depth) + 1;
+    }
     // How many statements have run step by step, by choice or because the compiled run handed them over.
     static uint64_t StepByStepRuns(const Calc& calc) { return calc.StepByStepRuns; }
     static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }

@@ -119,6 +119,7 @@ TEST(Cache, EachHitRunsTheWayItsKindSays) {
         cached.Calculation(c.Statement);
         plain.Calculation(c.Statement);
         EXPECT_EQ(CalcInspector::HitOf(cached, c.Statement), c.Hit);
+        EXPECT_TRUE(CalcInspector::StackHasRoom(cached));  // a hit that runs its program finds it too
         for (int hit = 0; hit < 2; ++hit) {
             const uint64_t before = CalcInspector::StepByStepRuns(cached);
             const double value = cached.Calculation(c.Statement), expected = plain.Calculation(c.Statement);
