@@ -110,20 +110,15 @@ ShortestDigits FindShortestDigits(double value) {
         if (negativeExponent) nearest.Exponent = -nearest.Exponent;
         // Seventeen digits always read back.
         if (count == 17 || nearest.ReadsAs(value)) return nearest;
-        // At a power of two the doubles below lie twice as close as those above, so the nearest text
-        // of this length may read as the double below while the next one up still reads as this one.
+        // At a power of two the double below lies twice as close as the one above, so the nearest text
+        // of this length, below the value, may read as the double below while the next text up still
+        // reads as this one. The other way round cannot happen: above, the reach is the wider one.
         ShortestDigits up = nearest;
         if (++up.Digits == PowerOfTen(count)) {
             up.Digits = PowerOfTen(count - 1);
             ++up.Exponent;
         }
         if (up.ReadsAs(value)) return up;
-        ShortestDigits down = nearest;
-        if (--down.Digits < PowerOfTen(count - 1)) {
-            down.Digits = PowerOfTen(count) - 1;
-            --down.Exponent;
-        }
-        if (down.ReadsAs(value)) return down;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "Program.h"
@@ -44,6 +45,8 @@ namespace arithmetic {
 // doubles; pow, whose error before its final rounding is a small fraction of an ulp, gives an exact
 // result exactly, so the product is what pow gives. Any other square is left to pow.
 inline double Power(double a, double b) {
+    // The bit test reads the low mantissa bits of a binary64 double, and a * a must be rounded once.
+    static_assert(std::numeric_limits<double>::is_iec559 && FLT_EVAL_METHOD == 0);
     if (b == 2.0) {
         uint64_t bits;
         std::memcpy(&bits, &a, sizeof bits);
