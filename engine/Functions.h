@@ -105,6 +105,15 @@ inline constexpr auto FunctionStart = [] {
     return start;
 }();
 
+// The first place where text occurs in FunctionNames, or npos: a loop of comparisons, which every
+// compiler can run while compiling (g++ with AddressSanitizer cannot run the library's find on it).
+constexpr size_t FirstInFunctionNames(std::string_view text) {
+    for (size_t at = 0; at + text.size() <= FunctionNames.size(); ++at) {
+        if (FunctionNames.substr(at, text.size()) == text) return at;
+    }
+    return std::string_view::npos;
+}
+
 inline constexpr size_t LongestFunctionName = [] {
     size_t longest = 0;
     for (const FunctionFacts& f : Functions) longest = std::max(longest, f.Name.size());
@@ -117,7 +126,8 @@ inline constexpr size_t LongestFunctionName = [] {
 static_assert(FunctionNames == "int fix sqr sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp log ln abs sgn");
 static_assert([] {
     for (int32_t j = 1; j <= FunctionCount; ++j) {
-        if (FunctionNames.find(FunctionName(j)) != static_cast<size_t>(FunctionStart[static_cast<size_t>(j)]) - 1) return false;
+        const size_t start = static_cast<size_t>(FunctionStart[static_cast<size_t>(j)]) - 1;
+        if (FirstInFunctionNames(FunctionName(j)) != start) return false;
     }
     return true;
 }());
