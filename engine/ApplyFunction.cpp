@@ -1,25 +1,34 @@
 // The twenty built-in functions by number, each computed by its formula as written.
 #include "Calc.h"
 #include "CheckedMath.h"
-#include "NumberText.h"
 
 namespace {
 
 // The same library call on the same constant every time, so it is made once.
 const double Atan1 = std::atan(1.0);
 
+// A function with an instruction of its own: what the instruction computes, and when it fails.
+template <FunctionForm Form>
+Outcome OwnFunction(double (*compute)(double), double x) {
+    if (Form == FunctionForm::Positive && !(x > 0.0)) return Outcome{0.0, Trouble::NotPositive};
+    const double result = compute(x);
+    if (Form == FunctionForm::Any) return Outcome{result};
+    CheckedMath m;
+    m.Result(result);
+    if (m.Failure() != MathFailure::None) return Outcome{0.0, Trouble::Failed, m.Failure()};
+    return Outcome{result};
+}
+
 }  // namespace
 
-double Calc::ApplyFunction(int32_t code, double x) {
+Outcome Calc::ApplyFunction(int32_t code, double x) {
     CheckedMath m;
     double result = 0.0;
     switch (code) {
-    case FnInt: result = m.Result(function::Int(x)); break;
-    case FnFix: result = m.Result(function::Fix(x)); break;
-    case FnSqr: result = m.Result(function::Sqr(x)); break;  // a negative x gives NaN
-    case FnSin: result = m.Result(function::Sin(x)); break;
-    case FnCos: result = m.Result(function::Cos(x)); break;
-    case FnTan: result = m.Result(function::Tan(x)); break;
+#define KORVANE_CASE(name, text, form) \
+    KORVANE_OWN_##form(case Fn##name: return OwnFunction<FunctionForm::form>(function::name, x);)
+        KORVANE_FUNCTIONS(KORVANE_CASE)
+#undef KORVANE_CASE
     case FnAsin:
         result = x == 1.0 ? 1.57079632675 : m.Atan(m.Div(x, m.Sqrt(m.Add(m.Mul(-x, x), 1.0))));
         break;
@@ -27,7 +36,6 @@ double Calc::ApplyFunction(int32_t code, double x) {
         result = x == 1.0 ? 0.0
                           : m.Add(m.Atan(m.Div(-x, m.Sqrt(m.Add(m.Mul(-x, x), 1.0)))), m.Mul(2.0, Atan1));
         break;
-    case FnAtan: result = m.Result(function::Atan(x)); break;
     case FnSinh: result = m.Div(m.Sub(m.Exp(x), m.Exp(-x)), 2.0); break;
     case FnCosh: result = m.Div(m.Add(m.Exp(x), m.Exp(-x)), 2.0); break;
     case FnTanh:
@@ -38,25 +46,8 @@ double Calc::ApplyFunction(int32_t code, double x) {
     case FnAtanh:
         result = x == 1.0 ? 0.0 : m.Div(m.Ln(m.Div(m.Add(x, 1.0), m.Sub(1.0, x))), 2.0);
         break;
-    case FnExp: result = m.Result(function::Exp(x)); break;
-    case FnLog:
-    case FnLn:
-        if (!(x > 0.0)) {
-            ErrorMessage_ = (code == FnLog ? "関数 Logにおける引数 " : "関数 Lnにおける引数 ") + NumberText(x) +
-                            " は正ではありません";
-            return 0.0;
-        }
-        result = m.Result(code == FnLog ? function::Log(x) : function::Ln(x));
-        break;
-    case FnAbs: result = function::Abs(x); break;
-    case FnSgn: result = function::Sgn(x); break;
-    default:
-        ErrorMessage_ = "No Function";
-        return 0.0;
+    default: return Outcome{0.0, Trouble::NotDefined};
     }
-    if (m.Failure() != MathFailure::None) {
-        ErrorMessage_ = FailureMessage("Function Error", m.Failure());
-        return 0.0;
-    }
-    return result;
+    if (m.Failure() != MathFailure::None) return Outcome{0.0, Trouble::Failed, m.Failure()};
+    return Outcome{result};
 }

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::string_view DivisionByZeroMessage = "０で除算しました";
-
 // Why an operator's result left the finite doubles.
 MathFailure FailureOf(int32_t code, double left, double result) {
     if (std::isnan(result)) return MathFailure::InvalidArgument;
@@ -25,17 +23,11 @@ double DivideRounded(bool remainder, double left, double right, CheckedMath& mat
 
 }  // namespace
 
-double Calc::ApplyOperator(int32_t code, double left, double right) {
+Outcome Calc::ApplyOperator(int32_t code, double left, double right) {
     const OperatorRule* rule = RuleOfCode(code);
-    if (!rule || code == CodeAssign) {
-        ErrorMessage_ = "No Operation";
-        return 0.0;
-    }
+    if (!rule || code == CodeAssign) return Outcome{0.0, Trouble::NotDefined};
     const bool divides = code == CodeDivide || code == CodeIntegerDivide || code == CodeRemainder;
-    if (divides && right == 0.0) {
-        ErrorMessage_ = DivisionByZeroMessage;
-        return 0.0;
-    }
+    if (divides && right == 0.0) return Outcome{0.0, Trouble::ZeroDivisor};
 
     CheckedMath math;
     double result = 0.0;
@@ -51,9 +43,6 @@ double Calc::ApplyOperator(int32_t code, double left, double right) {
         const double power = math.Pow(2.0, right);
         if (math.Failure() == MathFailure::None) result = math.Div(left, power);
     }
-    if (math.Failure() != MathFailure::None) {
-        ErrorMessage_ = FailureMessage("Operation Error", math.Failure());
-        return 0.0;
-    }
-    return result;
+    if (math.Failure() != MathFailure::None) return Outcome{0.0, Trouble::Failed, math.Failure()};
+    return Outcome{result};
 }

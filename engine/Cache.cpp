@@ -46,6 +46,10 @@ void Calc::RememberLine(std::string_view line) {
 // Stores the queues just compiled and run under the statement's key; Calculation stores only while
 // CacheSize is above 0.
 void Calc::StoreCachedQueue(const std::string& key, std::string_view statement) {
+    // A hit runs its program on the room it finds, which the fresh run of a program folded to one number
+    // did not need.
+    const size_t room = static_cast<size_t>(CompiledProgram.Depth) + 1;
+    if (ProgramStack.size() < room) ProgramStack.resize(room);
     const auto capacity = static_cast<size_t>(CacheSize_);
     // A capacity lowered below the number of entries drops the oldest ones here.
     while (CacheEntries.size() >= capacity) {

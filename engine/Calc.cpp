@@ -8,14 +8,14 @@
 
 Calc::Calc() { Class_Initialize(); }
 
+// The function table is the constant one of Functions.h.
 void Calc::Class_Initialize() {
-    FunctionCount = 20;
-    FunctionStart.fill(0);
-    FunctionStart[1] = 1;
-    int32_t j = 2;
-    for (size_t i = 0; i < FunctionNames.size(); ++i) {
-        if (FunctionNames[i] == ' ') FunctionStart[j++] = static_cast<int32_t>(i) + 2;  // 1-based, after the blank
-    }
+    EmptyStore();
+    InitSetting();
+}
+
+// The cached queues name slots of the store, so they go with it.
+void Calc::EmptyStore() {
     VarNames.assign(1, std::string());
     VarValues.assign(1, 0.0);
     VarIndex.assign(16, 0);
@@ -23,7 +23,6 @@ void Calc::Class_Initialize() {
     ++StoreGeneration;
     VarCount = 0;
     ForgetCache();
-    InitSetting();
 }
 
 void Calc::InitSetting() {
@@ -114,7 +113,7 @@ double Calc::CalculateStatement(std::string_view buf) {
     return value;
 }
 
-// Every hit ends in a call that does the rest of it, so that the usual hit needs no stack frame.
+// What a hit does was decided when its entry was stored (HitOf).
 KORVANE_ALWAYS_INLINE inline double Calc::RunCached(const CacheEntry& entry) {
     RunEntry = &entry;
     const Instruction* const code = entry.Compiled.Code.data();
@@ -129,6 +128,7 @@ KORVANE_ALWAYS_INLINE inline double Calc::RunCached(const CacheEntry& entry) {
 }
 
 double Calc::EvaluateStepByStep() {
+    ++StepByStepRuns;
     StartEvaluation();
     double value = 0.0;
     const TokenQueue& queue = RunQueue();
@@ -141,8 +141,7 @@ double Calc::EvaluateStepByStep() {
     return value;
 }
 
-// Inlined where a line finds its statement, the usual repeat, to save a call.
-KORVANE_ALWAYS_INLINE inline double Calc::RunFound(const CacheEntry& entry) {
+inline double Calc::RunFound(const CacheEntry& entry) {
     ErrorMessage_.clear();
     return RunCached(entry);
 }
@@ -173,15 +172,11 @@ double Calc::RunLine(std::string_view line) {
     if (line.size() > InlineLineBytes) {  // not looked up yet
         if (const CacheEntry* entry = CacheSpellings.Find(line)) return RunFound(*entry);
     }
-    const CacheLine* found = CacheLines.Find(line);
-    if (!found || LinesStamp != CacheSpellings.Removals()) return RunPieces(line);
     double result = 0.0;
-    for (const CacheEntry* piece : found->Pieces) result = RunFound(*piece);
-    return result;
-}
-
-double Calc::RunPieces(std::string_view line) {
-    double result = 0.0;
+    if (const CacheLine* found = CacheLines.Find(line); found && LinesStamp == CacheSpellings.Removals()) {
+        for (const CacheEntry* piece : found->Pieces) result = RunFound(*piece);
+        return result;
+    }
     bool allFound = true;
     ForEachPiece(line, [&](std::string_view piece) {
         if (const CacheEntry* entry = CacheSpellings.Find(piece)) {
@@ -194,11 +189,4 @@ double Calc::RunPieces(std::string_view line) {
     // Running what the cache holds changes no entry, so every piece still finds the entry it found.
     if (allFound) RememberLine(line);
     return result;
-}
-
-std::string_view Calc::FunctionName(int32_t code) const {
-    if (code < 1 || code > FunctionCount) return {};
-    const size_t start = static_cast<size_t>(FunctionStart[code]) - 1;
-    const size_t end = FunctionNames.find(' ', start);
-    return FunctionNames.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }

@@ -3,29 +3,22 @@
 // precision over a table of named variables. Texts are UTF-8. Failures never escape: they are
 // reported through ErrorMessage().
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "Functions.h"
+#include "Outcome.h"
 #include "Portability.h"
 #include "Program.h"
 #include "SpellingIndex.h"
 #include "TokenQueue.h"
-
-// Function names by number (1-based ordinal); a function may be called by any prefix of its name
-// that does not occur earlier in this text.
-inline constexpr std::string_view FunctionNames =
-    "int fix sqr sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp log ln abs sgn";
-
-// Function numbers, in the order of FunctionNames; 0 is a name that calls none of them.
-enum FunctionCode : int32_t {
-    FnInt = 1, FnFix, FnSqr, FnSin, FnCos, FnTan, FnAsin, FnAcos, FnAtan, FnSinh,
-    FnCosh, FnTanh, FnAsinh, FnAcosh, FnAtanh, FnExp, FnLog, FnLn, FnAbs, FnSgn,
-};
 
 // The failure of a statement that needs more memory than the machine can give.
 inline constexpr std::string_view OutOfMemoryMessage = "メモリが不足したため計算できませんでした";
@@ -33,16 +26,45 @@ inline constexpr std::string_view OutOfMemoryMessage = "メモリが不足した
 class Calc {
 public:
     Calc();
-    // The cache's index and the queue last run point into the engine's own cache entries, which a move
-    // keeps where they are and a copy would not.
+    // The cache's indexes and the queue last run point into the engine's own cache entries and the
+    // spelling indexes keep their sizes beside their tables: neither a copy nor a move would leave both
+    // engines whole. A front end owns its one engine where it is made.
     Calc(const Calc&) = delete;
     Calc& operator=(const Calc&) = delete;
-    Calc(Calc&&) = default;
-    Calc& operator=(Calc&&) = default;
+    Calc(Calc&&) = delete;
+    Calc& operator=(Calc&&) = delete;
 
     void InitSetting();
     int32_t GetVariableID(std::string_view VName);
     std::string getHensuu() const;
+
+    // The variables in the order getHensuu lists them (by slot), each given to visit(name, value).
+    template <class Visit>
+    void ForEachVariable(Visit&& visit) const {
+        for (size_t slot = 1; slot <= static_cast<size_t>(VarCount); ++slot) {
+            visit(std::string_view(VarNames[slot]), VarValues[slot]);
+        }
+    }
+    // A variable's entry in the listing, without its "@".
+    static std::string ListingEntry(std::string_view name, double value, std::string_view separator);
+    // Every variable by slot, from slot 1.
+    struct VariableSnapshot {
+        std::vector<std::pair<std::string, double>> Variables;
+    };
+    VariableSnapshot TakeSnapshot() const;
+    // Empties the store, as initialisation does, and gives every variable of the snapshot back its slot and
+    // value; the cache, whose entries name slots of the store emptied, is emptied too.
+    void RestoreSnapshot(const VariableSnapshot& snapshot);
+    // The store's values at one moment: ChangedSince names the slots whose value differs from the one they
+    // held then (bit for bit) and those made since, in slot order; every slot, once the store has been
+    // emptied since.
+    struct VariableMoment {
+        uint64_t Generation = 0;
+        std::vector<double> Values;  // by slot, from slot 1
+    };
+    VariableMoment Moment() const;
+    std::vector<int32_t> ChangedSince(const VariableMoment& moment) const;
+
     double Variable(std::string_view VName);
     void Variable(std::string_view VName, double VValue);
     double Calculation(std::string_view buf);
@@ -67,10 +89,11 @@ private:
         TokenQueue Queue;
         Program Compiled;
         std::vector<std::string> Spellings;  // statements as given that normalise to Key, in CacheSpellings
-        // What a hit does, known when the entry is stored: for the statements most often typed again,
-        // without running the program, give its one number or store one number (the assignment ends the
-        // run, whatever the first instruction pushes); otherwise run it, plain when no instruction
-        // CallsOut, or step by step.
+        // What a hit does, known when the entry is stored: give the one number a program folded to, or
+        // store the one number it assigns (the assignment ends the run, whatever the first instruction
+        // pushes), without running it; otherwise run it, plain when no instruction CallsOut, or step by
+        // step. Run instead, the hits of one number took 1.0 to 1.4 ns longer (scripts/bench, cache/add
+        // 2.03 → 3.00 ns, cache/assignment 2.77 → 3.83 ns).
         enum class HitKind : uint8_t { Run, RunPlain, Number, StoreNumber, StepByStep };
         HitKind Hit = HitKind::Run;
     };
@@ -96,7 +119,7 @@ private:
     size_t WindowEnd(std::string_view s, size_t from) const;
     bool Tokenize(std::string_view s, size_t from, TokenQueue& infix, TokenReading& reading, bool last);
     // Whether tokenizing the normalised statement s, whole, leaves no message: what a pass of it for
-    // its messages alone would find, at a fraction of the cost.
+    // its messages alone would find, without making a token.
     static bool TokenizesWithoutMessage(std::string_view s);
     // What Normalize and then Tokenize make of a statement of at most one window, in one pass, when it is
     // ASCII and reads without a message; otherwise false, having changed only scratch, and the statement
@@ -130,29 +153,11 @@ private:
     template <bool Cached, bool Plain>
     std::conditional_t<Cached, double, bool> Interpret(const Program& program, double* value);
     KORVANE_NOINLINE double RunStepByStep();  // out of memory included
-    // The instruction that runs function `code`: one of its own, or OpFunction.
-    static constexpr int32_t FunctionInstruction(int32_t code) {
-        switch (code) {
-        case FnInt: return OpInt;
-        case FnFix: return OpFix;
-        case FnSqr: return OpSqr;
-        case FnSin: return OpSin;
-        case FnCos: return OpCos;
-        case FnTan: return OpTan;
-        case FnAtan: return OpAtan;
-        case FnExp: return OpExp;
-        case FnLog: return OpLog;
-        case FnLn: return OpLn;
-        case FnAbs: return OpAbs;
-        case FnSgn: return OpSgn;
-        default: return OpFunction;
-        }
-    }
     void StartEvaluation() { StackDepth = 0; }
     // True once the statement has its value: at an assignment, a failure or the end of the last window.
     bool EvaluatePostfix(const TokenQueue& queue, bool last, double& value);
-    double ApplyOperator(int32_t code, double left, double right);
-    double ApplyFunction(int32_t code, double x);
+    static Outcome ApplyOperator(int32_t code, double left, double right);
+    static Outcome ApplyFunction(int32_t code, double x);
 
     // Converts s, the statement the tokens' texts point into, to postfix, handing every window of it in
     // turn to consume(PostfixQueue, last), which returns false to stop early; false, with the message
@@ -174,26 +179,26 @@ private:
     double RunCached(const CacheEntry& entry);
     // What Calculation does with a statement found by its spelling.
     double RunFound(const CacheEntry& entry);
-    // Where a line is looked up by its spelling: one of up to ShortLineBytes in MCalculation, whose
-    // look-up then needs too few registers for a stack frame, one of up to InlineLineBytes (which the
-    // index compares without a call) in RunLongLine, a longer one in RunLine.
+    // Where a line is looked up by its spelling: one of up to ShortLineBytes in MCalculation itself, whose
+    // look-up then needs only the index's short form; one of up to InlineLineBytes (which the index
+    // compares without a call) in RunLongLine; a longer one in RunLine. Measured on the cache hits of
+    // scripts/bench (rows cache/*, one core, interleaved): every line looked up in MCalculation took 10 %
+    // longer (geomean 4.88 → 5.38 ns), and the lines of 17 to 32 bytes looked up in RunLine 6 to 10 %
+    // longer (cache/abs 7.85 → 8.44 ns, cache/nested 7.02 → 7.69 ns).
     static constexpr size_t ShortLineBytes = 16;
     static constexpr size_t InlineLineBytes = 32;
     KORVANE_NOINLINE double RunLongLine(std::string_view line);
-    // A line, not empty, that is not one cached statement (past InlineLineBytes, not yet looked up as one): one
-    // remembered with the entries of its pieces runs them, any other is cut at ":" and each piece run as
-    // Calculation runs it.
+    // A line, not empty, that is not one cached statement (past InlineLineBytes, not yet looked up as one):
+    // one remembered with the entries of its pieces runs them, any other is cut at ":" and each piece run
+    // as Calculation runs it.
     KORVANE_NOINLINE double RunLine(std::string_view line);
-    KORVANE_NOINLINE double RunPieces(std::string_view line);
     void RememberLine(std::string_view line);
     // The statements of a line in the order they run: every piece before a ":", even an empty one, and
     // the last piece unless it is empty.
     template <typename Piece>
     static void ForEachPiece(std::string_view line, Piece&& piece) {
         for (size_t start = 0;;) {
-            // A plain loop: a line is mostly too short to repay a library call.
-            size_t colon = start;
-            while (colon < line.size() && line[colon] != ':') ++colon;
+            const size_t colon = std::min(line.find(':', start), line.size());
             if (colon == line.size()) {
                 if (start != colon) piece(line.substr(start));
                 return;
@@ -205,7 +210,6 @@ private:
     double Run(const Program& program);  // the program of the queue last run
     void ForgetCache();
 
-    std::string_view FunctionName(int32_t code) const;
     int32_t SlotOf(std::string_view lowerCaseName);
     int32_t FindOrAddSlot(std::string_view lowerCaseName);
     KORVANE_NOINLINE int32_t NewSlot(std::string_view lowerCaseName, size_t hash, size_t place);
@@ -225,8 +229,6 @@ private:
     const TokenQueue& RunQueue() const { return RunEntry ? RunEntry->Queue : PostfixQueue; }
     const std::string& RunSource() const { return RunEntry ? RunEntry->Key : Statements[RunStatement]; }
     Program CompiledProgram;  // what the last compiled statement runs
-    int32_t FunctionCount = 0;
-    std::array<int32_t, 21> FunctionStart{};
 
     // Variable store: slot 0 is never used. VarIndex finds a slot by name without a scan: an open-addressing
     // table, at least twice as large as the store and a power of two, whose places hold the slot in the low
@@ -240,15 +242,15 @@ private:
     std::array<int32_t, 256> LetterSlots{};
 
     // The listing getHensuu last made, kept so that the next one formats only the entries whose value
-    // changed (compared bit for bit) and appends those of new slots: entry s spans ListingStarts[s - 1]
-    // to ListingStarts[s], made from ListedValues[s - 1] with ListedSeparator; all of it is made anew
-    // after an initialisation (ListedGeneration) or a change of the locale's separator.
+    // changed since it was made and appends those of new slots: entry s spans ListingStarts[s - 1] to
+    // ListingStarts[s], made from Listed.Values[s - 1] with ListedSeparator; all of it is made anew after
+    // the store was emptied or the locale's separator changed.
     mutable std::string Listing;
     mutable std::vector<size_t> ListingStarts;
-    mutable std::vector<double> ListedValues;
+    mutable VariableMoment Listed;
     mutable std::string ListedSeparator;
-    mutable uint64_t ListedGeneration = 0;
-    uint64_t StoreGeneration = 0;  // counts initialisations
+    uint64_t StoreGeneration = 0;  // counts the times the store was emptied
+    void EmptyStore();
     void UpdateListing() const;
     void UpdateListingParts() const;
 
@@ -284,11 +286,11 @@ private:
     // Scratch, kept to reuse its storage, and the stages' state between windows.
     TokenQueue OperatorStack;
     size_t StackDepth = 0;  // values on the step-by-step evaluator's stack
+    uint64_t StepByStepRuns = 0;  // statements run step by step, for the tests to see which path ran
     std::vector<double> StackValues;  // the step-by-step evaluator's values and slots
     std::vector<int32_t> StackSlots;
     std::vector<double> ProgramStack;
-    // One word, so that it is always written and read whole: a value written in parts and read back at
-    // once waits for the parts to land.
+    // What the compiler knows of a value the program would push, in one word.
     enum CompiledValue : int32_t {
         ComputedValue = 0,  // neither a variable nor known
         KnownNumber = -1,   // a number pushed by the last instruction; any value above 0 is a variable's slot

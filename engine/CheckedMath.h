@@ -4,12 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 enum class MathFailure { None, Overflow, DivisionByZero, InvalidArgument };
 
-// The descriptions that follow "Operation Error -" and "Function Error -"; one fixed text per kind.
+// How the messages describe each kind; one fixed text per kind.
 constexpr std::string_view FailureDescription(MathFailure failure) {
     switch (failure) {
     case MathFailure::Overflow: return "オーバーフローしました。";
@@ -18,14 +17,6 @@ constexpr std::string_view FailureDescription(MathFailure failure) {
     case MathFailure::None: break;
     }
     return {};
-}
-
-// "Operation Error -" or "Function Error -" followed directly by the description, as the evaluator expects.
-inline std::string FailureMessage(std::string_view marker, MathFailure failure) {
-    std::string message(marker);
-    message += " -";
-    message += FailureDescription(failure);
-    return message;
 }
 
 // Keeps the first failure of a computation; later steps still run but their failures are not kept.

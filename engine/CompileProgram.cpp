@@ -29,12 +29,9 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program, bool last
         program.Runnable = runnable;
         CompileEnded = true;
     };
-    // A part is folded only when computing it gives a finite number and leaves no message (ApplyOperator
-    // and ApplyFunction report through ErrorMessage_, empty while a statement compiles).
-    const auto foldable = [this](double value) {
-        const bool clean = ErrorMessage_.empty() && std::isfinite(value);
-        ErrorMessage_.clear();
-        return clean;
+    // A part is folded only when computing it gives a finite number without any trouble.
+    const auto foldable = [](const Outcome& outcome) {
+        return outcome.What == Trouble::None && std::isfinite(outcome.Value);
     };
 
     // Read once: for all the compiler knows, the program's growth may write over the queue.
@@ -51,9 +48,9 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program, bool last
             CompiledValue& operand = top[-1];
             const bool negate = token.Kind == KindUnaryMinus;
             if (operand == KnownNumber) {
-                const double value = negate ? -code.back().Value : ApplyFunction(token.Code, code.back().Value);
-                if (foldable(value)) {
-                    code.back().Value = value;
+                const Outcome folded = negate ? Outcome{-code.back().Value} : ApplyFunction(token.Code, code.back().Value);
+                if (foldable(folded)) {
+                    code.back().Value = folded.Value;
                     break;
                 }
             }
@@ -75,10 +72,10 @@ void Calc::CompileProgram(const TokenQueue& postfix, Program& program, bool last
             if (left == KnownNumber && right == KnownNumber) {
                 const double a = code[code.size() - 2].Value, b = code.back().Value;
                 // An operator with arithmetic of its own fails exactly when that gives no finite number.
-                const double value = rule.Compute ? rule.Compute(a, b) : ApplyOperator(token.Code, a, b);
-                if (foldable(value)) {
+                const Outcome folded = rule.Compute ? Outcome{rule.Compute(a, b)} : ApplyOperator(token.Code, a, b);
+                if (foldable(folded)) {
                     code.pop_back();
-                    code.back().Value = value;
+                    code.back().Value = folded.Value;
                     break;
                 }
             }

@@ -2,13 +2,6 @@
 #include "Calc.h"
 #include "Operators.h"
 
-namespace {
-
-constexpr std::string_view OperationMarker = "Operation Error";
-constexpr std::string_view FunctionMarker = "Function Error";
-
-}  // namespace
-
 bool Calc::EvaluatePostfix(const TokenQueue& queue, bool last, double& result) {
     // A variable keeps its slot on the stack so that an assignment can store into it. Only an assignment
     // changes a variable and it ends the statement, so taking the value at the push is the same as
@@ -43,18 +36,6 @@ bool Calc::EvaluatePostfix(const TokenQueue& queue, bool last, double& result) {
         slots[depth] = slot;
         ++depth;
     };
-    // Turns "Operation Error -description" into the message that names the operator or function.
-    const auto rebuildFailure = [this](std::string_view culprit, bool isOperator) {
-        const size_t dash = ErrorMessage_.find('-');
-        std::string message = ErrorMessage_.substr(0, dash);
-        message += isOperator ? " - VBは演算子 " : " - VBは関数 ";
-        message += culprit;
-        message += " でエラー「";
-        message += ErrorMessage_.substr(dash + 1);
-        message += "」を返しました";
-        ErrorMessage_ = std::move(message);
-    };
-
     const Token* const tokens = queue.Tokens.data();
     int32_t slot = 0;
     for (int32_t i = 0; i < queue.Count; ++i) {
@@ -70,18 +51,13 @@ bool Calc::EvaluatePostfix(const TokenQueue& queue, bool last, double& result) {
             push(-pop(slot), 0);
             break;
         case KindFunction: {
-            const double value = ApplyFunction(token.Code, pop(slot));
-            if (!ErrorMessage_.empty()) {
-                if (ErrorMessage_ == "No Function") {
-                    ErrorMessage_ = "関数 " + std::string(TextOf(token)) + " は定義されていません";
-                    return end(0.0);
-                }
-                if (ErrorMessage_.find(FunctionMarker) != std::string::npos) {
-                    rebuildFailure(FunctionName(token.Code), false);
-                    return end(0.0);
-                }
+            const double x = pop(slot);
+            const Outcome outcome = ApplyFunction(token.Code, x);
+            if (outcome.What != Trouble::None) {
+                ErrorMessage_ = FunctionMessage(outcome, token.Code, x, TextOf(token), FunctionName(token.Code));
+                if (outcome.Ends()) return end(0.0);
             }
-            push(value, 0);
+            push(outcome.Value, 0);
             break;
         }
         case KindOperator: {
@@ -96,22 +72,16 @@ bool Calc::EvaluatePostfix(const TokenQueue& queue, bool last, double& result) {
                 VarValues[static_cast<size_t>(leftSlot)] = right;
                 return end(0.0);  // an assignment ends the statement, whose value is 0
             }
-            const double value = ApplyOperator(token.Code, left, right);
-            if (!ErrorMessage_.empty()) {
+            const Outcome outcome = ApplyOperator(token.Code, left, right);
+            if (outcome.What != Trouble::None) {
                 const std::string_view character =
                     token.Code >= 1 && token.Code <= static_cast<int32_t>(OperatorString.size())
                         ? OperatorString.substr(static_cast<size_t>(token.Code) - 1, 1)
                         : std::string_view();
-                if (ErrorMessage_ == "No Operation") {
-                    ErrorMessage_ = "演算子 " + std::string(character) + " は定義されていません";
-                    return end(0.0);
-                }
-                if (ErrorMessage_.find(OperationMarker) != std::string::npos) {
-                    rebuildFailure(character, true);
-                    return end(0.0);
-                }
+                ErrorMessage_ = OperatorMessage(outcome, character);
+                if (outcome.Ends()) return end(0.0);
             }
-            push(value, 0);
+            push(outcome.Value, 0);
             break;
         }
         default:

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Functions.h"
+
 enum ProgramOp : int32_t {
     OpEnd,       // the value on top is the statement's
     OpNumber,    // pushes Value
@@ -29,27 +31,43 @@ enum ProgramOp : int32_t {
     OpGreater = OpLess + 3,
     OpOr = OpGreater + 3,
     OpAnd = OpOr + 3,
-    // The functions with an instruction of their own, which fail only by giving no finite number; Slot
-    // still holds the function's number.
-    OpInt = OpAnd + 3,
-    OpFix,
-    OpSqr,
-    OpSin,
-    OpCos,
-    OpTan,
-    OpAtan,
-    OpExp,
-    OpLog,
-    OpLn,
-    OpAbs,
-    OpSgn,
+    OpAndLastForm = OpAnd + 2,
+    // Then the functions with an instruction of their own, in the order of their numbers; Slot still
+    // holds the function's number.
+#define KORVANE_INSTRUCTION(name, text, form) KORVANE_OWN_##form(Op##name,)
+    KORVANE_FUNCTIONS(KORVANE_INSTRUCTION)
+#undef KORVANE_INSTRUCTION
     OpLimit,
 };
 
-// The instructions whose handlers may call a function (a library's or the engine's); a program with
-// none of them runs in a form that keeps no registers for such calls.
+// The instruction that runs function `code`: one of its own, or OpFunction.
+constexpr int32_t FunctionInstruction(int32_t code) {
+    switch (code) {
+#define KORVANE_CASE(name, text, form) KORVANE_OWN_##form(case Fn##name: return Op##name;)
+        KORVANE_FUNCTIONS(KORVANE_CASE)
+#undef KORVANE_CASE
+    default: return OpFunction;
+    }
+}
+
+// The function whose own instruction op is, or FnNone.
+constexpr int32_t FunctionOfInstruction(int32_t op) {
+    switch (op) {
+#define KORVANE_CASE(name, text, form) KORVANE_OWN_##form(case Op##name: return Fn##name;)
+        KORVANE_FUNCTIONS(KORVANE_CASE)
+#undef KORVANE_CASE
+    default: return FnNone;
+    }
+}
+
+// The instructions whose handlers may call a function (a library's or the engine's). A cached program
+// with none of them runs in a form compiled without those handlers, which keeps no registers for such
+// calls: run in the general form instead, the cache hits of scripts/bench took 5.6 % longer (geomean
+// 4.97 → 5.25 ns; the plain statements 7 to 27 %, cache/compare 4.35 → 5.54 ns).
 constexpr bool CallsOut(int32_t op) {
-    return op == OpFunction || op == OpOperator || (op >= OpPower && op < OpMultiply) || (op >= OpInt && op <= OpLn);
+    if (op == OpFunction || op == OpOperator || (op >= OpPower && op < OpMultiply)) return true;
+    const int32_t function = FunctionOfInstruction(op);
+    return function != FnNone && FormCallsOut(Functions[function - 1].Form);
 }
 
 // The offsets of an operator instruction's three forms.

@@ -47,7 +47,7 @@ std::string Calc::ProgramText() const {
         }
         case OpAssign: text.append("assign ").append(variable); break;
         default: {
-            if (instruction.Op >= OpInt) {
+            if (FunctionOfInstruction(instruction.Op) != FnNone) {
                 text.append("function ").append(FunctionName(instruction.Slot));
                 break;
             }

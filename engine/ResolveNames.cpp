@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr size_t LongestFunctionName = 5;
-
 constexpr uint64_t KeyOf(std::string_view text) {
     uint64_t key = text.size();
     for (const char c : text) key = key << 8 | static_cast<unsigned char>(c);
@@ -37,7 +35,7 @@ constexpr auto FunctionKeys = [] {
         for (size_t length = 1; length <= LongestFunctionName && start + length <= FunctionNames.size(); ++length) {
             const std::string_view text = FunctionNames.substr(start, length);
             if (text.back() == ' ') break;
-            if (FunctionNames.find(text) != start) continue;
+            if (FirstInFunctionNames(text) != start) continue;
             size_t at = HomeOf(KeyOf(text));
             while (places[at].Key != 0) at = (at + 1) % FunctionPlaces;
             places[at] = FunctionKey{KeyOf(text), number};

@@ -1,7 +1,7 @@
 #pragma once
-// Texts, each with the cache entry it leads to. Finding one costs a hash of its text (one multiply for
-// a short statement), a probe or two in a power-of-two table and a comparison of three words: far less
-// than normalising the text and a general hash map.
+// Texts, each with the cache entry it leads to. Finding one takes a hash of its text (one multiply for
+// a short statement), a probe or two in a power-of-two table and a comparison of three words, and no
+// normalising of the text.
 
 #include <cassert>
 #include <cstdint>
@@ -29,8 +29,8 @@ inline uint64_t FoldedProductOfHalves(uint64_t a, uint64_t b) {
 template <typename Entry>
 class SpellingIndex {
 public:
-    // The entry of the text, or nullptr. A text of up to 32 bytes takes no call, so that what finds
-    // one need not keep a stack frame.
+    // The entry of the text, or nullptr. Inlined into every caller, so that a caller that knows a text's
+    // length keeps only the form for that length (see Calc::ShortLineBytes for what that earns).
     KORVANE_ALWAYS_INLINE Entry* Find(std::string_view text) const {
         if (live_ == 0) return nullptr;
         const Words words = WordsOf(text);

@@ -45,7 +45,9 @@ int32_t Calc::FindOrAddSlot(std::string_view lowerCaseName) {
     return NewSlot(lowerCaseName, hash, place);
 }
 
-// Kept out of FindOrAddSlot, so that finding a name, the usual case, saves no registers for it.
+// Kept out of FindOrAddSlot, which finds a name far more often than it makes one: inlined there, a
+// statement compiled against 10 to 100,000 variables took 3 to 13 % longer (scripts/bench rows
+// variables/compile, geomean 31.0 → 33.0 ns).
 int32_t Calc::NewSlot(std::string_view lowerCaseName, size_t hash, size_t place) {
     // Everything that allocates comes first, so that running out of memory leaves the store as it was.
     std::string name(lowerCaseName);
@@ -83,77 +85,101 @@ std::string Calc::getHensuu() const {
     return Listing;
 }
 
-namespace {
-
-void AppendEntry(std::string& listing, std::string_view name, double value, std::string_view separator) {
-    listing += name;
-    listing += " = ";
-    listing += NumberText(value, separator);
-    listing += '@';
+std::string Calc::ListingEntry(std::string_view name, double value, std::string_view separator) {
+    std::string entry(name);
+    entry += " = ";
+    entry += NumberText(value, separator);
+    return entry;
 }
+
+Calc::VariableSnapshot Calc::TakeSnapshot() const {
+    VariableSnapshot snapshot;
+    snapshot.Variables.reserve(static_cast<size_t>(VarCount));
+    ForEachVariable([&](std::string_view name, double value) { snapshot.Variables.emplace_back(name, value); });
+    return snapshot;
+}
+
+// Made in slot order on an empty store, each name takes the slot it had.
+void Calc::RestoreSnapshot(const VariableSnapshot& snapshot) {
+    EmptyStore();
+    for (const auto& [name, value] : snapshot.Variables) Variable(name, value);
+}
+
+Calc::VariableMoment Calc::Moment() const {
+    return VariableMoment{StoreGeneration, std::vector<double>(VarValues.begin() + 1, VarValues.end())};
+}
+
+namespace {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
+std::vector<int32_t> Calc::ChangedSince(const VariableMoment& moment) const {
+    const bool sameStore = moment.Generation == StoreGeneration && moment.Values.size() <= static_cast<size_t>(VarCount);
+    const int32_t firstNew = sameStore ? static_cast<int32_t>(moment.Values.size()) + 1 : 1;
+    std::vector<int32_t> slots;
+    for (int32_t slot = 1; slot < firstNew; ++slot) {
+        if (!SameBits(VarValues[static_cast<size_t>(slot)], moment.Values[static_cast<size_t>(slot) - 1])) slots.push_back(slot);
+    }
+    for (int32_t slot = firstNew; slot <= VarCount; ++slot) slots.push_back(slot);
+    return slots;
+}
+
 // With many variables the listing is mostly what it was: an Enter changes a value or two and may add a
-// name, so formatting every value again would cost far more than finding the few that changed.
+// name. Finding the few that changed instead of formatting every value again makes a listing of 100,000
+// variables in 58 µs instead of 7.5 ms (scripts/bench, variables/getHensuu/100000).
 void Calc::UpdateListing() const {
     try {
         UpdateListingParts();
     } catch (...) {
-        ListedGeneration = 0;  // half updated: the next listing is made whole (initialisation counts from 1)
+        Listed.Generation = 0;  // half updated: the next listing is made whole (the store counts from 1)
         throw;
     }
 }
 
 void Calc::UpdateListingParts() const {
     const std::string separator = LocaleDecimalSeparator();
-    const auto count = static_cast<size_t>(VarCount);
-    const bool stillValid =
-        ListedGeneration == StoreGeneration && separator == ListedSeparator && ListedValues.size() <= count;
-    std::vector<size_t> changed;
-    if (stillValid) {
-        for (size_t i = 0; i < ListedValues.size(); ++i) {
-            if (!SameBits(VarValues[i + 1], ListedValues[i])) changed.push_back(i);
-        }
-    }
-    // Past a few changes, each of which moves the rest of the text, writing it all again is cheaper.
+    const std::vector<int32_t> changed = ChangedSince(Listed);
+    const size_t listed = Listed.Values.size();
+    // Each rewrite moves the rest of the text, so past a bound on them the listing is written again whole.
     constexpr size_t MostRewrites = 64;
-    if (!stillValid || changed.size() > MostRewrites) {
+    size_t rewrites = 0;  // the changed slots that are listed already come first
+    while (rewrites < changed.size() && static_cast<size_t>(changed[rewrites]) <= listed) ++rewrites;
+    const bool sameStore = Listed.Generation == StoreGeneration && listed <= static_cast<size_t>(VarCount);
+    if (!sameStore || separator != ListedSeparator || rewrites > MostRewrites) {
         Listing.clear();
         ListingStarts.assign(1, 0);
-        ListedValues.clear();
+        Listed = VariableMoment{StoreGeneration, {}};
         ListedSeparator = separator;
-        ListedGeneration = StoreGeneration;
-        changed.clear();
+        rewrites = 0;
     }
 
     // Changed entries are written again from the last one back: a rewrite moves only the entries after
     // it, so the starts of those before it still hold; the moved starts are then put right in one pass.
     std::vector<std::pair<size_t, ptrdiff_t>> resized;  // entry and change of length, last entry first
-    std::string entry;
-    for (auto i = changed.rbegin(); i != changed.rend(); ++i) {
-        const double value = VarValues[*i + 1];
-        entry.clear();
-        AppendEntry(entry, VarNames[*i + 1], value, separator);
-        const size_t start = ListingStarts[*i], length = ListingStarts[*i + 1] - start;
+    for (size_t k = rewrites; k-- > 0;) {
+        const size_t i = static_cast<size_t>(changed[k]) - 1;
+        const double value = VarValues[i + 1];
+        const std::string entry = ListingEntry(VarNames[i + 1], value, separator) + '@';
+        const size_t start = ListingStarts[i], length = ListingStarts[i + 1] - start;
         Listing.replace(start, length, entry);
-        ListedValues[*i] = value;
+        Listed.Values[i] = value;
         if (entry.size() != length) {
-            resized.emplace_back(*i, static_cast<ptrdiff_t>(entry.size()) - static_cast<ptrdiff_t>(length));
+            resized.emplace_back(i, static_cast<ptrdiff_t>(entry.size()) - static_cast<ptrdiff_t>(length));
         }
     }
     ptrdiff_t shift = 0;
     auto next = resized.rbegin();
-    for (size_t i = resized.empty() ? ListedValues.size() : resized.back().first; i < ListedValues.size(); ++i) {
+    for (size_t i = resized.empty() ? Listed.Values.size() : resized.back().first; i < Listed.Values.size(); ++i) {
         if (next != resized.rend() && next->first == i) shift += (next++)->second;
         ListingStarts[i + 1] = static_cast<size_t>(static_cast<ptrdiff_t>(ListingStarts[i + 1]) + shift);
     }
 
-    for (size_t slot = ListedValues.size() + 1; slot <= count; ++slot) {
-        AppendEntry(Listing, VarNames[slot], VarValues[slot], separator);
+    for (size_t slot = Listed.Values.size() + 1; slot <= static_cast<size_t>(VarCount); ++slot) {
+        Listing += ListingEntry(VarNames[slot], VarValues[slot], separator);
+        Listing += '@';
         ListingStarts.push_back(Listing.size());
-        ListedValues.push_back(VarValues[slot]);
+        Listed.Values.push_back(VarValues[slot]);
     }
 }

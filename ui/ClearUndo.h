@@ -1,11 +1,9 @@
 #pragma once
 #include <QTextDocument>
 #include <functional>
-#include <string>
 #include <utility>
-#include <vector>
 
-class Calc;
+#include "Calc.h"
 
 // Part of the console's undo step for the clear command: the engine's variables as the clear found them,
 // so that undoing it brings back the variables with the text, and redoing it clears them again. Made just
@@ -21,5 +19,5 @@ public:
 private:
     Calc& Engine;
     std::function<void()> VariablesChanged;
-    std::vector<std::pair<std::string, double>> Variables;  // by slot, from slot 1
+    Calc::VariableSnapshot Variables;
 };

@@ -365,7 +365,7 @@ std::optional<ControlPlacement> Form1::PlacementFor(float listHeight, float cons
 }
 
 void Form1::ListView() {
-    ListRows->ShowListing(Engine.getHensuu());
+    ListRows->ShowVariables(Engine);
     List1->selectionModel()->clear();  // every refill leaves no row selected, as a whole new list would
 }
 

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Calc.h"
 #include "ListingRows.h"
 
 namespace {
 
-// What a plain split gives: one row per "@" and one after the last; none for the empty text.
+// What a plain split of the engine's listing gives: one row per "@" and one after the last; none for the
+// empty text.
 std::vector<std::string> Split(const std::string& listing) {
     std::vector<std::string> rows;
     if (listing.empty()) return rows;
@@ -25,89 +28,88 @@ std::vector<std::string> RowsOf(const ListingRows& rows) {
     return texts;
 }
 
-struct ReplaceCase {
+struct RefreshCase {
     const char* Name;
-    std::string Before;
-    std::string After;
-    ListingRows::Change Change;
+    const char* Before;  // a line run on a fresh engine before the first refresh
+    std::function<void(Calc&)> Change;
+    ListingRows::Change Expected;
 };
 
-TEST(ListingRowsTest, ReplacingAListingGivesItsRowsAndBoundsTheRowsThatChanged) {
-    const ReplaceCase cases[] = {
-        {"first listing", "", "pi = 3@e = 2@", {0, 0, 0, 3}},
-        {"same listing", "pi = 3@e = 2@", "pi = 3@e = 2@", {0, 0, 3, 3}},
-        {"one value grows", "a = 1@b = 2@c = 3@", "a = 1@b = 22.5@c = 3@", {1, 2, 4, 4}},
-        {"one value shrinks, the rows after it move", "a = 10@b = 2@c = 3@", "a = 1@b = 2@c = 3@", {0, 1, 4, 4}},
-        {"the last variable", "a = 1@b = 2@", "a = 1@b = -2@", {1, 2, 3, 3}},
-        {"two values far apart", "a = 1@b = 2@c = 3@d = 4@", "a = 9@b = 2@c = 3@d = 99@", {0, 4, 5, 5}},
-        {"a separator moves", "x = 1@y = 11@", "x = 11@y = 1@", {0, 2, 3, 3}},
-        {"a new variable", "a = 1@", "a = 1@b = 0@", {1, 2, 2, 3}},
-        {"a value and a new variable", "a = 1@b = 2@", "a = 5@b = 2@c = 0@", {0, 3, 3, 4}},
-        {"cleared", "pi = 3@e = 2@x = 5@y = 1@", "pi = 3@e = 2@", {2, 3, 5, 3}},
-        {"cleared after pi changed", "pi = 0@e = 2@x = 5@", "pi = 3@e = 2@", {0, 3, 4, 3}},
-        {"back after a clear", "pi = 3@e = 2@", "pi = 3@e = 2@x = 5@y = 1@", {2, 3, 3, 5}},
-        {"no variables left", "a = 1@", "", {0, 0, 2, 0}},
-        {"multi-byte text", "ä = 1@ö = 2@", "ä = 1@ö = 3@", {1, 2, 3, 3}},
+// A fresh engine lists pi and e: rows 0 and 1, and the empty row 2.
+TEST(ListingRowsTest, RefreshingGivesTheListingsRowsAndBoundsTheRowsThatChanged) {
+    const RefreshCase cases[] = {
+        {"nothing changed", "", [](Calc&) {}, {0, 0, 3, 3}},
+        {"the same value written again", "a=1", [](Calc& c) { c.MCalculation("a=1"); }, {0, 0, 4, 4}},
+        {"a value that shows the same", "a=1", [](Calc& c) { c.Variable("a", 1 + 1e-16 * 2); }, {0, 0, 4, 4}},
+        {"one value grows", "a=1:b=2:c=3", [](Calc& c) { c.MCalculation("b=22.5"); }, {3, 4, 6, 6}},
+        {"the first variable", "", [](Calc& c) { c.MCalculation("pi=3"); }, {0, 1, 3, 3}},
+        {"the last variable", "a=1:b=2", [](Calc& c) { c.MCalculation("b=(-2)"); }, {3, 4, 5, 5}},
+        {"two values far apart", "a=1:b=2:c=3", [](Calc& c) { c.MCalculation("pi=9:c=99"); }, {0, 5, 6, 6}},
+        {"a new variable", "a=1", [](Calc& c) { c.MCalculation("b"); }, {3, 4, 4, 5}},
+        {"a value and a new variable", "a=1:b=2", [](Calc& c) { c.MCalculation("a=5:c"); }, {2, 5, 5, 6}},
+        {"cleared", "x=5:y=1", [](Calc& c) { c.Class_Initialize(); }, {2, 3, 5, 3}},
+        {"cleared after pi changed", "pi=0:x=5", [](Calc& c) { c.Class_Initialize(); }, {0, 3, 4, 3}},
+        {"restored after a clear", "",
+         [](Calc& c) {
+             Calc other;
+             other.MCalculation("x=5:y=1");
+             c.RestoreSnapshot(other.TakeSnapshot());
+         },
+         {2, 3, 3, 5}},
+        {"no variables left", "", [](Calc& c) { c.RestoreSnapshot({}); }, {0, 0, 3, 0}},
     };
-    for (const ReplaceCase& c : cases) {
+    for (const RefreshCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        Calc engine;
+        engine.MCalculation(c.Before);
         ListingRows rows;
-        rows.Replace(c.Before);
-        EXPECT_EQ(rows.Replace(c.After), c.Change);
-        EXPECT_EQ(RowsOf(rows), Split(c.After));
+        EXPECT_EQ(rows.Refresh(engine), (ListingRows::Change{0, 0, 0, Split(engine.getHensuu()).size()}));
+        c.Change(engine);
+        EXPECT_EQ(rows.Refresh(engine), c.Expected);
+        EXPECT_EQ(RowsOf(rows), Split(engine.getHensuu()));
     }
 }
 
-// A session of listings as the engine gives them, each one a step from the one before: values changed near
-// the top, the middle or the end, variables added, a clear, its undo, the same listing again. Every row
-// must match a plain split, every row that differs must lie in the bounds, and the rows at both bounds
-// must differ.
-TEST(ListingRowsTest, FollowsASessionOfListingsRowForRow) {
+// A session as the window has it: values changed near the top, the middle or the end, variables added, a
+// clear, its undo, nothing at all. Every row must match a plain split of the listing, every row that
+// differs must lie in the bounds, and the rows at both bounds must differ.
+TEST(ListingRowsTest, FollowsASessionRowForRow) {
     std::mt19937 random(14);
-    std::vector<std::string> variables = {"pi = 3.1415926535", "e = 2.718281828"};
-    const std::vector<std::string> fresh = variables;
-    std::vector<std::string> beforeClear;
-    const auto listing = [&variables] {
-        std::string text;
-        for (const std::string& v : variables) text += v + '@';
-        return text;
-    };
-    const auto randomValue = [&random] {
-        return std::to_string(std::uniform_int_distribution<int>(-5, 100000)(random) / 7.0);
-    };
-
+    const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    Calc engine;
+    Calc::VariableSnapshot beforeClear;
+    int names = 0;
     ListingRows rows;
     std::vector<std::string> shown;
     for (int step = 0; step < 2000; ++step) {
-        switch (std::uniform_int_distribution<int>(0, 9)(random)) {
-            case 0:
-            case 1:
-            case 2: {  // new variables
-                const int added = std::uniform_int_distribution<int>(1, step % 50 == 0 ? 300 : 3)(random);
-                for (int i = 0; i < added; ++i)
-                    variables.push_back("v" + std::to_string(variables.size()) + " = 0");
-                break;
-            }
-            case 3:  // clear
-                beforeClear = variables;
-                variables = fresh;
-                break;
-            case 4:  // undo of the clear
-                if (!beforeClear.empty()) variables = beforeClear;
-                break;
-            case 5:  // the same listing again
-                break;
-            default: {  // values changed
-                const int changed = std::uniform_int_distribution<int>(1, 3)(random);
-                for (int i = 0; i < changed; ++i) {
-                    std::string& v = variables[std::uniform_int_distribution<size_t>(0, variables.size() - 1)(random)];
-                    v = v.substr(0, v.find(" = ")) + " = " + randomValue();
-                }
+        switch (pick(0, 9)) {
+        case 0:
+        case 1:
+        case 2: {  // new variables
+            const int added = pick(1, step % 50 == 0 ? 300 : 3);
+            for (int i = 0; i < added; ++i) engine.MCalculation("v" + std::to_string(names++));
+            break;
+        }
+        case 3:
+            beforeClear = engine.TakeSnapshot();
+            engine.Class_Initialize();
+            break;
+        case 4:
+            if (!beforeClear.Variables.empty()) engine.RestoreSnapshot(beforeClear);
+            break;
+        case 5:
+            break;
+        default: {  // values changed, some to what they were
+            const std::string listing = engine.getHensuu();
+            for (int i = pick(1, 3); i > 0; --i) {
+                const std::vector<std::string> pieces = Split(listing);
+                const std::string& row = pieces[static_cast<size_t>(pick(0, static_cast<int>(pieces.size()) - 2))];
+                engine.MCalculation(row.substr(0, row.find(" = ")) + "=" + std::to_string(pick(-5, 30) / 7.0));
             }
         }
-        const std::string text = listing();
-        const std::vector<std::string> expected = Split(text);
-        const ListingRows::Change change = rows.Replace(text);
+        }
+        const std::vector<std::string> expected = Split(engine.getHensuu());
+        const ListingRows::Change change = rows.Refresh(engine);
         ASSERT_EQ(RowsOf(rows), expected) << "step " << step;
         ASSERT_EQ(change.OldCount, shown.size());
         ASSERT_EQ(change.NewCount, expected.size());

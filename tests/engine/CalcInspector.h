@@ -20,9 +20,7 @@ struct CalcInspector {
     static const TokenQueue& Postfix(const Calc& calc) { return calc.RunQueue(); }
     static const Program& CompiledProgram(const Calc& calc) { return calc.CompiledProgram; }
     static std::string TextOf(const Calc& calc, const Token& token) { return std::string(calc.TextOf(token)); }
-    static double ApplyOperator(Calc& calc, int32_t code, double left, double right) {
-        return calc.ApplyOperator(code, left, right);
-    }
+    static Outcome ApplyOperator(int32_t code, double left, double right) { return Calc::ApplyOperator(code, left, right); }
     // The value of a compiled program run again, or NaN when it hands the statement to the step-by-step run.
     static double RunCompiled(Calc& calc, const Program& program) {
         double value = 0.0;
@@ -48,7 +46,7 @@ struct CalcInspector {
         calc.ErrorMessage_ = message;
         return run;
     }
-    static double ApplyFunction(Calc& calc, int32_t code, double x) { return calc.ApplyFunction(code, x); }
+    static Outcome ApplyFunction(int32_t code, double x) { return Calc::ApplyFunction(code, x); }
     // The normalised text and whether its parentheses pair up, when one pass reads the statement; its
     // tokens are then Infix(calc).
     static std::optional<std::pair<std::string, bool>> ReadInOnePass(Calc& calc, std::string_view statement) {
@@ -75,8 +73,26 @@ struct CalcInspector {
     static void ReplaceAll(std::string& text, std::string_view search, char replacement) {
         Calc::ReplaceAll(text, search, replacement);
     }
-    static const std::array<int32_t, 21>& FunctionStart(const Calc& calc) { return calc.FunctionStart; }
     static size_t CachedEntries(const Calc& calc) { return calc.CacheEntries.size(); }
+    // What a hit on the cached statement does, as its name says; "none" when it is not cached.
+    static std::string HitOf(const Calc& calc, std::string_view statement) {
+        const Calc::CacheEntry* entry = calc.CacheSpellings.Find(statement);
+        if (!entry) return "none";
+        switch (entry->Hit) {
+        case Calc::CacheEntry::HitKind::Run: return "run";
+        case Calc::CacheEntry::HitKind::RunPlain: return "run plain";
+        case Calc::CacheEntry::HitKind::Number: return "number";
+        case Calc::CacheEntry::HitKind::StoreNumber: return "store number";
+        case Calc::CacheEntry::HitKind::StepByStep: return "step by step";
+        }
+        return "?";
+    }
+    // Whether the compiled run's stack has room for the program last compiled.
+    static bool StackHasRoom(const Calc& calc) {
+        return calc.ProgramStack.size() >= static_cast<size_t>(calc.CompiledProgram.Depth) + 1;
+    }
+    // How many statements have run step by step, by choice or because the compiled run handed them over.
+    static uint64_t StepByStepRuns(const Calc& calc) { return calc.StepByStepRuns; }
     static bool IsCached(const Calc& calc, const std::string& key) { return calc.FindCachedQueue(key) != nullptr; }
     // The cached statements, oldest first.
     static std::vector<std::string> CachedKeys(const Calc& calc) {
@@ -84,8 +100,6 @@ struct CalcInspector {
         for (const Calc::CacheEntry& entry : calc.CacheEntries) keys.push_back(entry.Key);
         return keys;
     }
-    // Lets a test see what one ApplyOperator or ApplyFunction leaves in the message.
-    static void ClearMessage(Calc& calc) { calc.ErrorMessage_.clear(); }
     // The listing made the plain way, every entry formatted now.
     static std::string PlainListing(const Calc& calc) {
         std::string listing;

@@ -58,11 +58,9 @@ Outcome RunChecked(Calc& calc, const std::string& statement) {
     return {value, calc.ErrorMessage()};
 }
 
-Calc WithOperandVariables(int32_t cacheSize) {
-    Calc calc;
+void SetOperandVariables(Calc& calc, int32_t cacheSize) {
     calc.MCalculation("p=0:q=1:t=10:u=400");
     calc.CacheSize(cacheSize);
-    return calc;
 }
 
 // What a statement must give when the operand in it stands for `zero` after a soft failure: the
@@ -81,7 +79,8 @@ void ExpectEverywhere(const Operand& operand, const std::string& before, const s
     for (const char* text : {operand.Literal, operand.ThroughVariables}) {
         const std::string statement = before + text + after;
         for (const int32_t cacheSize : {0, 16}) {
-            Calc calc = WithOperandVariables(cacheSize);
+            Calc calc;
+            SetOperandVariables(calc, cacheSize);
             for (int run = 0; run < 2; ++run) {
                 const Outcome got = RunChecked(calc, statement);
                 EXPECT_EQ(got.Value, expected.Value) << statement << " cache " << cacheSize;

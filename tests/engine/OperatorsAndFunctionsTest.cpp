@@ -34,14 +34,14 @@ TEST(ApplyOperator, ResultsAndFailures) {
         {4, 1e308, 1e-10, Failed},
     };
     for (const OperatorCase& c : cases) {
-        Calc calc;
-        const double result = CalcInspector::ApplyOperator(calc, c.Code, c.Left, c.Right);
+        const Outcome outcome = CalcInspector::ApplyOperator(c.Code, c.Left, c.Right);
         if (c.Result == Failed) {
-            EXPECT_EQ(calc.ErrorMessage().rfind("Operation Error -", 0), 0u) << c.Code << " " << c.Left << " " << c.Right;
-            EXPECT_EQ(result, 0.0);
+            EXPECT_EQ(outcome.What, Trouble::Failed) << c.Code << " " << c.Left << " " << c.Right;
+            EXPECT_NE(outcome.Failure, MathFailure::None) << c.Code << " " << c.Left << " " << c.Right;
+            EXPECT_EQ(outcome.Value, 0.0);
         } else {
-            EXPECT_EQ(result, c.Result) << c.Code << " " << c.Left << " " << c.Right;
-            EXPECT_EQ(calc.ErrorMessage(), "") << c.Code << " " << c.Left << " " << c.Right;
+            EXPECT_EQ(outcome.Value, c.Result) << c.Code << " " << c.Left << " " << c.Right;
+            EXPECT_EQ(outcome.What, Trouble::None) << c.Code << " " << c.Left << " " << c.Right;
         }
     }
 }
@@ -67,25 +67,39 @@ TEST(ApplyOperator, SquaresAreWhatPowGives) {
     }
 }
 
-TEST(ApplyOperator, ZeroDivisorIsSoftAndOtherCodesAreNoOperation) {
+TEST(ApplyOperator, ZeroDivisorIsSoftAndOtherCodesAreNotDefined) {
     for (const int32_t code : {4, 6, 7}) {
         for (const double zero : {0.0, -0.0}) {
-            Calc calc;
-            EXPECT_EQ(CalcInspector::ApplyOperator(calc, code, 5, zero), 0.0);
-            EXPECT_EQ(calc.ErrorMessage(), "０で除算しました");
+            const Outcome outcome = CalcInspector::ApplyOperator(code, 5, zero);
+            EXPECT_EQ(outcome.Value, 0.0);
+            EXPECT_EQ(outcome.What, Trouble::ZeroDivisor);
+            EXPECT_FALSE(outcome.Ends());
         }
     }
     for (const int32_t code : {0, 2, 5, 8, 11, 14, 21, 24, 25, 26, -1}) {
-        Calc calc;
-        EXPECT_EQ(CalcInspector::ApplyOperator(calc, code, 1, 1), 0.0);
-        EXPECT_EQ(calc.ErrorMessage(), "No Operation") << code;
+        const Outcome outcome = CalcInspector::ApplyOperator(code, 1, 1);
+        EXPECT_EQ(outcome.Value, 0.0);
+        EXPECT_EQ(outcome.What, Trouble::NotDefined) << code;
+        EXPECT_TRUE(outcome.Ends());
     }
 }
 
-TEST(ApplyOperator, SuccessKeepsAnEarlierSoftMessage) {
+// Each kind of trouble worded, as the evaluator shows it.
+TEST(ApplyOperator, TheMessagesOfEachKindOfTrouble) {
+    EXPECT_EQ(OperatorMessage(CalcInspector::ApplyOperator(4, 1, 0), "/"), "０で除算しました");
+    EXPECT_EQ(OperatorMessage(CalcInspector::ApplyOperator(2, 1, 1), " "), "演算子   は定義されていません");
+    EXPECT_EQ(OperatorMessage(CalcInspector::ApplyOperator(6, 7, 0.4), "\\"),
+              "Operation Error  - VBは演算子 \\ でエラー「0 で除算しようとしました。」を返しました");
+    EXPECT_EQ(OperatorMessage(CalcInspector::ApplyOperator(9, 1, 2), "+"), "");
+    EXPECT_EQ(FunctionMessage(CalcInspector::ApplyFunction(FnLn, -1), FnLn, -1, "ln", "ln"), "関数 Lnにおける引数 -1 は正ではありません");
+    EXPECT_EQ(FunctionMessage(CalcInspector::ApplyFunction(0, 1), 0, 1, "foo", ""), "関数 foo は定義されていません");
+    EXPECT_EQ(FunctionMessage(CalcInspector::ApplyFunction(FnSqr, -4), FnSqr, -4, "s", "sqr"),
+              "Function Error  - VBは関数 sqr でエラー「引数が無効です。」を返しました");
+}
+
+TEST(ApplyOperator, ASoftFailureStaysWhileTheStatementGoesOn) {
     Calc calc;
-    CalcInspector::ApplyOperator(calc, 4, 1, 0);
-    EXPECT_EQ(CalcInspector::ApplyOperator(calc, 9, 1, 2), 3.0);
+    EXPECT_EQ(calc.Calculation("1/0+1*2"), 2.0);
     EXPECT_EQ(calc.ErrorMessage(), "０で除算しました");
 }
 
@@ -109,35 +123,42 @@ TEST(ApplyFunction, ResultsAndFailures) {
         {20, -3.5, -1}, {20, 0, 0}, {20, 2, 1}, {19, -2, 2},
     };
     for (const FunctionCase& c : cases) {
-        Calc calc;
-        const double result = CalcInspector::ApplyFunction(calc, c.Code, c.X);
+        const Outcome outcome = CalcInspector::ApplyFunction(c.Code, c.X);
         if (c.Result == Failed) {
-            EXPECT_EQ(calc.ErrorMessage().rfind("Function Error -", 0), 0u) << c.Code << " " << c.X;
-            EXPECT_EQ(result, 0.0);
+            EXPECT_EQ(outcome.What, Trouble::Failed) << c.Code << " " << c.X;
+            EXPECT_NE(outcome.Failure, MathFailure::None) << c.Code << " " << c.X;
+            EXPECT_EQ(outcome.Value, 0.0);
         } else {
-            EXPECT_EQ(result, c.Result) << c.Code << " " << c.X;
-            EXPECT_EQ(calc.ErrorMessage(), "") << c.Code << " " << c.X;
+            EXPECT_EQ(outcome.Value, c.Result) << c.Code << " " << c.X;
+            EXPECT_EQ(outcome.What, Trouble::None) << c.Code << " " << c.X;
         }
     }
 }
 
+// Every function of the list is computed somewhere: none of them is taken for a name that calls none.
+TEST(ApplyFunction, EveryFunctionOfTheListIsDefined) {
+    for (int32_t code = 1; code <= FunctionCount; ++code) {
+        EXPECT_NE(CalcInspector::ApplyFunction(code, 0.5).What, Trouble::NotDefined) << FunctionName(code);
+    }
+}
+
 TEST(ApplyFunction, LogarithmsOfNonPositiveNumbersAreSoft) {
-    const std::tuple<int32_t, double, const char*> cases[] = {
-        {17, 0, "関数 Logにおける引数 0 は正ではありません"},
-        {17, -2, "関数 Logにおける引数 -2 は正ではありません"},
-        {18, -1, "関数 Lnにおける引数 -1 は正ではありません"},
-        {18, -0.0, "関数 Lnにおける引数 0 は正ではありません"},
+    const std::tuple<const char*, const char*> cases[] = {
+        {"log(0)*3", "関数 Logにおける引数 0 は正ではありません"},
+        {"log(-2)*3", "関数 Logにおける引数 -2 は正ではありません"},
+        {"ln(-1)*3", "関数 Lnにおける引数 -1 は正ではありません"},
+        {"ln(-0)*3", "関数 Lnにおける引数 0 は正ではありません"},
     };
-    for (const auto& [code, x, message] : cases) {
+    for (const auto& [statement, message] : cases) {
         Calc calc;
-        EXPECT_EQ(CalcInspector::ApplyFunction(calc, code, x), 0.0);
+        EXPECT_EQ(calc.Calculation(statement), 0.0) << statement;
         EXPECT_EQ(calc.ErrorMessage(), message);
     }
-    Calc calc;
-    EXPECT_EQ(CalcInspector::ApplyFunction(calc, 0, 1), 0.0);
-    EXPECT_EQ(calc.ErrorMessage(), "No Function");
-    CalcInspector::ApplyFunction(calc, 21, 1);
-    EXPECT_EQ(calc.ErrorMessage(), "No Function");
+    for (const int32_t code : {0, 21}) {
+        const Outcome outcome = CalcInspector::ApplyFunction(code, 1);
+        EXPECT_EQ(outcome.Value, 0.0);
+        EXPECT_EQ(outcome.What, Trouble::NotDefined);
+    }
 }
 
 // Every function on a variable, compiled and found in the cache, against the same queue run step by
@@ -157,18 +178,18 @@ TEST(ApplyFunction, AFunctionOfAVariableRunsAsItsQueueRunsStepByStep) {
             Calc calc;
             calc.CacheSize(4);
             calc.Variable("v", x);
-            Calc direct;
-            const double expected = CalcInspector::ApplyFunction(direct, code, x);
+            const Outcome direct = CalcInspector::ApplyFunction(code, x);
+            const double expected = direct.Value;
             for (int run = 0; run < 2; ++run) {
                 const std::vector<double> before = CalcInspector::Values(calc);
                 const double value = calc.MCalculation(statement);
                 const CalcInspector::Run unfolded = CalcInspector::RunUnfolded(calc, before);
                 EXPECT_EQ(std::memcmp(&value, &unfolded.Value, sizeof value), 0) << statement << " " << x;
                 EXPECT_EQ(calc.ErrorMessage(), unfolded.Message) << statement << " " << x;
-                if (direct.ErrorMessage().empty() && std::isfinite(expected)) {
+                if (direct.What == Trouble::None && std::isfinite(expected)) {
                     EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << statement << " " << x;
                     EXPECT_EQ(calc.ErrorMessage(), "") << statement << " " << x;
-                } else if (!direct.ErrorMessage().empty()) {
+                } else if (direct.What != Trouble::None) {
                     EXPECT_NE(calc.ErrorMessage(), "") << statement << " " << x;
                 }
             }

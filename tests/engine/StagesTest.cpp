@@ -183,10 +183,11 @@ TEST(ResolveNames, ShortNamesFollowTheirFirstOccurrenceInTheListOfNames) {
 }
 
 TEST(ResolveNames, FunctionStartTable) {
-    Calc calc;
     const std::array<int32_t, 21> expected = {0, 1, 5, 9, 13, 17, 21, 25, 30, 35, 40,
                                               45, 50, 55, 61, 67, 73, 77, 81, 84, 88};
-    EXPECT_EQ(CalcInspector::FunctionStart(calc), expected);
+    EXPECT_EQ(FunctionStart, expected);
+    EXPECT_EQ(FunctionCount, 20);
+    EXPECT_EQ(LongestFunctionName, 5u);
 }
 
 TEST(ToPostfix, PrecedenceGroupingAndUnaryMinus) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CalcInspector.h"
@@ -52,6 +54,87 @@ TEST(Variables, PiAndEAreTheRoundedConstants) {
     std::memcpy(&bits, &e, sizeof bits);
     EXPECT_EQ(bits, 0x4005BF0A8B04919Bu);
 }
+
+// The walk, the snapshot and the changes name what the listing shows, and a snapshot keeps what the listing
+// rounds: values beyond fifteen digits, -0, names the listing cannot tell apart.
+TEST(Variables, TheWalkASnapshotAndTheChangesFollowTheStore) {
+    Calc calc;
+    calc.MCalculation("x=1/3:y=(-0)");
+    calc.Variable("a = b@c", 2);  // a name that the listing cannot be split back into
+    std::string walked;
+    calc.ForEachVariable([&](std::string_view name, double value) {
+        walked += Calc::ListingEntry(name, value, ".") + "@";
+    });
+    EXPECT_EQ(walked, calc.getHensuu());
+
+    const Calc::VariableSnapshot snapshot = calc.TakeSnapshot();
+    const Calc::VariableMoment before = calc.Moment();
+    EXPECT_TRUE(calc.ChangedSince(before).empty());
+    calc.MCalculation("x=1/3:y=0:z=4");
+    EXPECT_EQ(calc.ChangedSince(before), (std::vector<int32_t>{4, 6}));  // y to +0, and z made
+
+    calc.CacheSize(4);
+    calc.MCalculation("z+1");  // cached with z's slot, which the snapshot lacks
+    calc.RestoreSnapshot(snapshot);
+    EXPECT_EQ(calc.ChangedSince(before), (std::vector<int32_t>{1, 2, 3, 4, 5}));  // a store emptied since
+    EXPECT_EQ(calc.TakeSnapshot().Variables, snapshot.Variables);
+    EXPECT_EQ(calc.Variable("x"), 1.0 / 3);
+    EXPECT_TRUE(std::signbit(calc.Variable("y")));
+    EXPECT_EQ(calc.GetVariableID("a = b@c"), 5);
+    EXPECT_EQ(CalcInspector::CachedEntries(calc), 0u);
+    EXPECT_EQ(calc.MCalculation("z+1"), 1.0);  // z made anew, in slot 6
+    EXPECT_EQ(calc.GetVariableID("z"), 6);
+}
+
+// Each statement's hit does what its kind says, gives what the engine without a cache gives, and only a
+// statement that runs step by step by its kind, or whose run fails, goes step by step: a fast path that
+// handed every hit over would still give the right values, and only this table would see it.
+TEST(Cache, EachHitRunsTheWayItsKindSays) {
+    struct HitCase {
+        const char* Statement;
+        const char* Hit;
+        bool HandsOver;  // the compiled run hands the statement to the step-by-step run
+    };
+    const HitCase cases[] = {
+        {"2+3", "number", false},           {"-(4+5)*2", "number", false},
+        {"x=5", "store number", false},     {"x=(-2.5)", "store number", false},
+        {"x*x+y", "run plain", false},      {"x<y==1", "run plain", false},
+        {"abs(x-y)*sgn(y-x)", "run plain", false},
+        {"x=3*x", "run plain", false},      {"((((x+1)*2)+3)*4)+5", "run plain", false},
+        {"sin(x)^2+cos(x)^2", "run", false}, {"pi*r^2", "run", false},
+        {"sqr(x*x+y*y)", "run", false},     {"asinh(x)", "run", false},
+        {"x\\y", "run", false},             {"log(x-x)", "run", true},
+        {"x/(y-y)", "run plain", true},      {"2(3)", "step by step", false},
+        {"5=3", "step by step", false},     {"3+", "step by step", false},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.Statement);
+        Calc cached, plain;
+        for (Calc* calc : {&cached, &plain}) {
+            calc->Variable("x", 1.5);
+            calc->Variable("y", 2.5);
+            calc->Variable("r", 2);
+        }
+        cached.CacheSize(4);
+        cached.Calculation(c.Statement);
+        plain.Calculation(c.Statement);
+        EXPECT_EQ(CalcInspector::HitOf(cached, c.Statement), c.Hit);
+        EXPECT_TRUE(CalcInspector::StackHasRoom(cached));  // a hit that runs its program finds it too
+        for (int hit = 0; hit < 2; ++hit) {
+            const uint64_t before = CalcInspector::StepByStepRuns(cached);
+            const double value = cached.Calculation(c.Statement), expected = plain.Calculation(c.Statement);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0);
+            EXPECT_EQ(cached.ErrorMessage(), plain.ErrorMessage());
+            EXPECT_EQ(cached.getHensuu(), plain.getHensuu());
+            const bool stepByStep = std::string_view(c.Hit) == "step by step" || c.HandsOver;
+            EXPECT_EQ(CalcInspector::StepByStepRuns(cached) - before, stepByStep ? 1u : 0u) << "hit " << hit;
+        }
+    }
+}
+
+// Nothing moves an engine: its cache points into itself.
+static_assert(!std::is_move_constructible_v<Calc> && !std::is_move_assignable_v<Calc>);
+static_assert(!std::is_copy_constructible_v<Calc> && !std::is_copy_assignable_v<Calc>);
 
 TEST(Cache, OffByDefaultAndFirstInFirstOut) {
     Calc calc;

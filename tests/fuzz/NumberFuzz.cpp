@@ -33,25 +33,13 @@ double ReadDouble(ByteReader& bytes) {
     return pick < std::size(Special) ? Special[pick] : bytes.RawDouble();
 }
 
-// What a function leaves in the message: a failure marker, or from log and ln the domain message that
-// shows the argument as the program shows numbers.
-bool IsFunctionMarker(int32_t code, double x, std::string_view m) {
-    if (code == FnLog || code == FnLn) {
-        const std::string domain = (code == FnLog ? "関数 Logにおける引数 " : "関数 Lnにおける引数 ") + NumberText(x) + " は正ではありません";
-        if (m == domain) return true;
-    }
-    return m == "No Function" || m.starts_with("Function Error -");
-}
-
-bool IsOperatorMarker(std::string_view m) {
-    return m == "No Operation" || m == "０で除算しました" || m.starts_with("Operation Error -");
-}
-
-// A failed call leaves a marker and returns 0; one that succeeds on finite arguments returns a finite value.
-void CheckCall(std::string_view message, double result, bool finiteArguments, bool isMarker) {
+// A call with trouble gives 0 and a message of valid text; one without trouble on finite arguments gives
+// a finite value.
+void CheckCall(const Outcome& outcome, const std::string& message, bool finiteArguments) {
     FUZZ_CHECK(IsValidUtf8(message));
-    if (message.empty()) FUZZ_CHECK(!finiteArguments || std::isfinite(result));
-    else FUZZ_CHECK(isMarker && result == 0.0);
+    FUZZ_CHECK((outcome.What == Trouble::None) == message.empty());
+    if (outcome.What == Trouble::None) FUZZ_CHECK(!finiteArguments || std::isfinite(outcome.Value));
+    else FUZZ_CHECK(outcome.Value == 0.0);
 }
 
 constexpr std::string_view Statements[] = {
@@ -64,7 +52,6 @@ constexpr std::string_view Statements[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Calc engine;
     ByteReader bytes(data, size);
     const double x = ReadDouble(bytes), y = ReadDouble(bytes);
 
@@ -77,15 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every code, and one past each end, where no function or operator is.
     const bool finite = std::isfinite(x) && std::isfinite(y);
     for (int32_t code = FnInt - 1; code <= FnSgn + 1; ++code) {
-        CalcInspector::ClearMessage(engine);
-        const double result = CalcInspector::ApplyFunction(engine, code, x);
-        const std::string& message = engine.ErrorMessage();
-        CheckCall(message, result, std::isfinite(x), IsFunctionMarker(code, x, message));
+        const Outcome outcome = CalcInspector::ApplyFunction(code, x);
+        CheckCall(outcome, FunctionMessage(outcome, code, x, "f", "f"), std::isfinite(x));
     }
     for (int32_t code = CodePower - 1; code <= CodeAssign + 1; ++code) {
-        CalcInspector::ClearMessage(engine);
-        const double result = CalcInspector::ApplyOperator(engine, code, x, y);
-        CheckCall(engine.ErrorMessage(), result, finite, IsOperatorMarker(engine.ErrorMessage()));
+        const Outcome outcome = CalcInspector::ApplyOperator(code, x, y);
+        CheckCall(outcome, OperatorMessage(outcome, "^"), finite);
     }
 
     static CheckedSession session;

@@ -1,7 +1,7 @@
 #include "VariableRowsModel.h"
 
-void VariableRowsModel::ShowListing(std::string listing) {
-    const ListingRows::Change change = Rows.Replace(std::move(listing));
+void VariableRowsModel::ShowVariables(const Calc& engine) {
+    const ListingRows::Change change = Rows.Refresh(engine);
     const int oldCount = static_cast<int>(change.OldCount);
     const int newCount = static_cast<int>(change.NewCount);
     if (newCount > oldCount) {

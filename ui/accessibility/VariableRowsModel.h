@@ -1,11 +1,10 @@
 #pragma once
-// The variable list's rows: one per piece of the engine's listing, kept as the listing's text and made into
-// a row's text only when a view asks for it. A refill tells the views of the rows that changed and of
-// those added or removed at the end, so that among a hundred thousand variables only the change is redrawn.
+// The variable list's rows: one per piece of the engine's listing, each made into a Qt text only when a
+// view asks for it. A refill tells the views of the rows that changed and of those added or removed at the
+// end, so that among a hundred thousand variables only the change is redrawn.
 // A screen reader hears a name for the empty last row instead of silence.
 
 #include <QAbstractListModel>
-#include <string>
 
 #include "ListingRows.h"
 
@@ -13,9 +12,9 @@ class VariableRowsModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // listing as getHensuu gives it: every piece between the "@" a row, the empty piece after the last one
-    // included.
-    void ShowListing(std::string listing);
+    // The engine's variables as getHensuu lists them: every piece between the "@" a row, the empty piece
+    // after the last one included.
+    void ShowVariables(const Calc& engine);
 
     // Made without asking for the counts of rows and columns: a list laying out its rows asks for the
     // index of every one.
