@@ -1,9 +1,9 @@
 #include "LineRunner.h"
 
-#include <algorithm>
 #include <charconv>
 #include <new>
 
+#include "Functions.h"
 #include "JsonText.h"
 #include "LineCleaning.h"
 #include "NumberText.h"
@@ -83,19 +83,7 @@ void LineRunner::WriteJson(std::string_view line, double value, std::string_view
 
 std::vector<std::string> LineRunner::Names() const {
     std::vector<std::string> names;
-    for (size_t start = 0; start < FunctionNames.size();) {
-        const size_t end = std::min(FunctionNames.find(' ', start), FunctionNames.size());
-        names.emplace_back(FunctionNames.substr(start, end - start));
-        start = end + 1;
-    }
-    // The listing's entries are "name = value@"; a name holds neither a blank nor "@".
-    const std::string listing = Engine.getHensuu();
-    for (size_t start = 0; start < listing.size();) {
-        const size_t end = listing.find('@', start);
-        const size_t nameEnd = listing.find(" = ", start);
-        if (end == std::string::npos || nameEnd > end) break;
-        names.emplace_back(listing, start, nameEnd - start);
-        start = end + 1;
-    }
+    for (const FunctionFacts& function : Functions) names.emplace_back(function.Name);
+    Engine.ForEachVariable([&](std::string_view name, double) { names.emplace_back(name); });
     return names;
 }

@@ -121,7 +121,7 @@ EMSCRIPTEN_KEEPALIVE size_t korvane_number_text(Page* page, double value) { retu
 // The list's rows from the engine's listing; what changed is read with korvane_rows_change.
 EMSCRIPTEN_KEEPALIVE int korvane_rows_refill(Page* page) {
     try {
-        page->RowsChange = page->Rows.Replace(page->Engine.getHensuu());
+        page->RowsChange = page->Rows.Refresh(page->Engine);
         return 1;
     } catch (const std::bad_alloc&) {
         return 0;
