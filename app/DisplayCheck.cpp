@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -42,12 +43,16 @@ struct HeldMessage {
     std::string Category, Text;
 };
 
+// Qt calls the handler from whichever thread logs, and starts threads of its own while the application
+// object is made (the X11 connection's event reader among them).
+std::mutex HeldLock;
 std::vector<HeldMessage> Held;  // between HoldToolkitMessages and ReleaseToolkitMessages
 QtMessageHandler UsualHandler = nullptr;
 
 // While the application object is made, the only fatal error is that no platform plugin could start.
 void HoldOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const char* category = context.category ? context.category : "default";
+    const std::lock_guard lock(HeldLock);
     if (type != QtFatalMsg) {
         Held.push_back({type, category, message.toStdString()});
         return;
@@ -83,11 +88,15 @@ void HoldToolkitMessages() { UsualHandler = qInstallMessageHandler(HoldOrReport)
 
 void ReleaseToolkitMessages() {
     qInstallMessageHandler(UsualHandler);
-    for (const HeldMessage& held : Held) {
+    std::vector<HeldMessage> released;
+    {
+        const std::lock_guard lock(HeldLock);
+        released.swap(Held);
+    }
+    for (const HeldMessage& held : released) {
         const QMessageLogContext context(nullptr, 0, nullptr, held.Category.c_str());
         UsualHandler(held.Type, context, QString::fromStdString(held.Text));
     }
-    Held.clear();
 }
 
 std::string NoPlatformMessage(const std::vector<std::string>& pluginVerdicts, const std::string& displayVariables) {

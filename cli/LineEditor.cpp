@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <histedit.h>
 #include <langinfo.h>
+#include <new>
 
 #include "Completion.h"
 
@@ -95,21 +96,27 @@ int LineEditor::Remember(std::string_view line) {
     return File ? File->Append(line) : 0;
 }
 
-// One match is completed; several are completed as far as they agree and listed below the line.
+// One match is completed; several are completed as far as they agree and listed below the line. Called
+// from the editor's C code, which no exception may cross: a Tab that finds no memory is refused as one
+// that matches nothing.
 unsigned char LineEditor::CompleteName(editline* editor, int) {
-    void* data = nullptr;
-    el_get(editor, EL_CLIENTDATA, &data);
-    const auto& self = *static_cast<const LineEditor*>(data);
-    const LineInfo* info = el_line(editor);
-    const std::string_view line(info->buffer, static_cast<size_t>(info->lastchar - info->buffer));
-    const Completion completion =
-        ::CompleteName(line, static_cast<size_t>(info->cursor - info->buffer), self.Names ? self.Names() : std::vector<std::string>{});
-    if (completion.Matches.empty()) return CC_ERROR;
-    if (!completion.Addition.empty() && el_insertstr(editor, completion.Addition.c_str()) != 0) return CC_ERROR;
-    if (completion.Matches.size() == 1) return CC_REFRESH;
-    std::string list = "\n";
-    for (const std::string& match : completion.Matches) list += match + ' ';
-    list.back() = '\n';
-    std::fputs(list.c_str(), stdout);
-    return CC_REDISPLAY;
+    try {
+        void* data = nullptr;
+        el_get(editor, EL_CLIENTDATA, &data);
+        const auto& self = *static_cast<const LineEditor*>(data);
+        const LineInfo* info = el_line(editor);
+        const std::string_view line(info->buffer, static_cast<size_t>(info->lastchar - info->buffer));
+        const Completion completion = ::CompleteName(line, static_cast<size_t>(info->cursor - info->buffer),
+                                                     self.Names ? self.Names() : std::vector<std::string>{});
+        if (completion.Matches.empty()) return CC_ERROR;
+        if (!completion.Addition.empty() && el_insertstr(editor, completion.Addition.c_str()) != 0) return CC_ERROR;
+        if (completion.Matches.size() == 1) return CC_REFRESH;
+        std::string list = "\n";
+        for (const std::string& match : completion.Matches) list += match + ' ';
+        list.back() = '\n';
+        std::fputs(list.c_str(), stdout);
+        return CC_REDISPLAY;
+    } catch (const std::bad_alloc&) {
+        return CC_ERROR;
+    }
 }
