@@ -61,9 +61,9 @@ constexpr int32_t FunctionOfInstruction(int32_t op) {
 }
 
 // The instructions whose handlers may call a function (a library's or the engine's). A cached program
-// with none of them runs in a form compiled without those handlers, which keeps no registers for such
-// calls: run in the general form instead, the cache hits of scripts/bench took 5.6 % longer (geomean
-// 4.97 → 5.25 ns; the plain statements 7 to 27 %, cache/compare 4.35 → 5.54 ns).
+// with none of them runs in a form compiled without those handlers: run in the general form instead,
+// the cache hits of scripts/bench took 5.6 % longer (geomean 4.97 → 5.25 ns; the plain statements 7 to
+// 27 %, cache/compare 4.35 → 5.54 ns).
 constexpr bool CallsOut(int32_t op) {
     if (op == OpFunction || op == OpOperator || (op >= OpPower && op < OpMultiply)) return true;
     const int32_t function = FunctionOfInstruction(op);

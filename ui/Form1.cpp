@@ -455,8 +455,7 @@ bool Form1::ConsoleEnter(QKeyEvent* key) {
 Form1::ChosenLine Form1::ChooseLine() const {
     const QTextDocument* document = Text1->document();
     ChosenLine chosen;
-    // The lines are asked for from the last one upwards: stepping back a block is cheaper than finding
-    // one by number in a long console.
+    // The lines are asked for from the last one upwards, so each is the block before the one read last.
     chosen.LastBlock = document->lastBlock();
     QTextBlock block = chosen.LastBlock;
     int blockNumber = document->blockCount() - 1;

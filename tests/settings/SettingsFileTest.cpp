@@ -258,7 +258,7 @@ TEST_F(SettingsFileTest, SaveWritesThroughASymbolicLink) {
     EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"config.ini", "real.ini"}));
 }
 
-// The window saves "config.ini" in the working directory: a bare name, made and then replaced.
+// The window saves under the bare name "config.ini" in the working directory; a second save replaces the first.
 TEST_F(SettingsFileTest, SavesTheBareFileNameInTheWorkingDirectory) {
     const fs::path previous = fs::current_path();
     fs::current_path(dir_);
