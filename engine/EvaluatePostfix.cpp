@@ -54,7 +54,7 @@ bool Calc::EvaluatePostfix(const TokenQueue& queue, bool last, double& result) {
             const double x = pop(slot);
             const Outcome outcome = ApplyFunction(token.Code, x);
             if (outcome.What != Trouble::None) {
-                ErrorMessage_ = FunctionMessage(outcome, token.Code, x, TextOf(token), FunctionName(token.Code));
+                ErrorMessage_ = FunctionMessage(outcome, token.Code, x, TextOf(token));
                 if (outcome.Ends()) return end(0.0);
             }
             push(outcome.Value, 0);

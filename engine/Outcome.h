@@ -28,7 +28,5 @@ struct Outcome {
 // The message an operator's outcome leaves; character is the operator's, empty for a code outside
 // OperatorString. Empty for an outcome without trouble.
 std::string OperatorMessage(const Outcome& outcome, std::string_view character);
-// The message a function's outcome leaves: written is the name as the statement has it, canonical the
-// function's own name, x the argument.
-std::string FunctionMessage(const Outcome& outcome, int32_t code, double x, std::string_view written,
-                            std::string_view canonical);
+// The message a function's outcome leaves: written is the name as the statement has it, x the argument.
+std::string FunctionMessage(const Outcome& outcome, int32_t code, double x, std::string_view written);

@@ -1,5 +1,5 @@
 // The messages of the operators and the functions.
-#include "Calc.h"
+#include "Functions.h"
 #include "NumberText.h"
 #include "Outcome.h"
 
@@ -32,13 +32,12 @@ std::string OperatorMessage(const Outcome& outcome, std::string_view character) 
     return {};
 }
 
-std::string FunctionMessage(const Outcome& outcome, int32_t code, double x, std::string_view written,
-                            std::string_view canonical) {
+std::string FunctionMessage(const Outcome& outcome, int32_t code, double x, std::string_view written) {
     switch (outcome.What) {
     case Trouble::NotPositive:
         return (code == FnLog ? "関数 Logにおける引数 " : "関数 Lnにおける引数 ") + NumberText(x) + " は正ではありません";
     case Trouble::NotDefined: return "関数 " + std::string(written) + " は定義されていません";
-    case Trouble::Failed: return FailedMessage("Function Error", "関数", canonical, outcome.Failure);
+    case Trouble::Failed: return FailedMessage("Function Error", "関数", FunctionName(code), outcome.Failure);
     case Trouble::ZeroDivisor:
     case Trouble::None: break;
     }

@@ -91,9 +91,9 @@ TEST(ApplyOperator, TheMessagesOfEachKindOfTrouble) {
     EXPECT_EQ(OperatorMessage(CalcInspector::ApplyOperator(6, 7, 0.4), "\\"),
               "Operation Error  - VBは演算子 \\ でエラー「0 で除算しようとしました。」を返しました");
     EXPECT_EQ(OperatorMessage(CalcInspector::ApplyOperator(9, 1, 2), "+"), "");
-    EXPECT_EQ(FunctionMessage(CalcInspector::ApplyFunction(FnLn, -1), FnLn, -1, "ln", "ln"), "関数 Lnにおける引数 -1 は正ではありません");
-    EXPECT_EQ(FunctionMessage(CalcInspector::ApplyFunction(0, 1), 0, 1, "foo", ""), "関数 foo は定義されていません");
-    EXPECT_EQ(FunctionMessage(CalcInspector::ApplyFunction(FnSqr, -4), FnSqr, -4, "s", "sqr"),
+    EXPECT_EQ(FunctionMessage(CalcInspector::ApplyFunction(FnLn, -1), FnLn, -1, "ln"), "関数 Lnにおける引数 -1 は正ではありません");
+    EXPECT_EQ(FunctionMessage(CalcInspector::ApplyFunction(0, 1), 0, 1, "foo"), "関数 foo は定義されていません");
+    EXPECT_EQ(FunctionMessage(CalcInspector::ApplyFunction(FnSqr, -4), FnSqr, -4, "s"),
               "Function Error  - VBは関数 sqr でエラー「引数が無効です。」を返しました");
 }
 

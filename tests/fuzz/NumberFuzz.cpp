@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool finite = std::isfinite(x) && std::isfinite(y);
     for (int32_t code = FnInt - 1; code <= FnSgn + 1; ++code) {
         const Outcome outcome = CalcInspector::ApplyFunction(code, x);
-        CheckCall(outcome, FunctionMessage(outcome, code, x, "f", "f"), std::isfinite(x));
+        CheckCall(outcome, FunctionMessage(outcome, code, x, "f"), std::isfinite(x));
     }
     for (int32_t code = CodePower - 1; code <= CodeAssign + 1; ++code) {
         const Outcome outcome = CalcInspector::ApplyOperator(code, x, y);
