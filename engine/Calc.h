@@ -251,6 +251,8 @@ private:
     mutable std::string ListedSeparator;
     uint64_t StoreGeneration = 0;  // counts the times the store was emptied
     void EmptyStore();
+    // Whether moment is of this store, not emptied since, so that its slots are still the store's first ones.
+    bool SameStoreAs(const VariableMoment& moment) const;
     void UpdateListing() const;
     void UpdateListingParts() const;
 

@@ -115,9 +115,12 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
+bool Calc::SameStoreAs(const VariableMoment& moment) const {
+    return moment.Generation == StoreGeneration && moment.Values.size() <= static_cast<size_t>(VarCount);
+}
+
 std::vector<int32_t> Calc::ChangedSince(const VariableMoment& moment) const {
-    const bool sameStore = moment.Generation == StoreGeneration && moment.Values.size() <= static_cast<size_t>(VarCount);
-    const int32_t firstNew = sameStore ? static_cast<int32_t>(moment.Values.size()) + 1 : 1;
+    const int32_t firstNew = SameStoreAs(moment) ? static_cast<int32_t>(moment.Values.size()) + 1 : 1;
     std::vector<int32_t> slots;
     for (int32_t slot = 1; slot < firstNew; ++slot) {
         if (!SameBits(VarValues[static_cast<size_t>(slot)], moment.Values[static_cast<size_t>(slot) - 1])) slots.push_back(slot);
@@ -146,8 +149,7 @@ void Calc::UpdateListingParts() const {
     constexpr size_t MostRewrites = 64;
     size_t rewrites = 0;  // the changed slots that are listed already come first
     while (rewrites < changed.size() && static_cast<size_t>(changed[rewrites]) <= listed) ++rewrites;
-    const bool sameStore = Listed.Generation == StoreGeneration && listed <= static_cast<size_t>(VarCount);
-    if (!sameStore || separator != ListedSeparator || rewrites > MostRewrites) {
+    if (!SameStoreAs(Listed) || separator != ListedSeparator || rewrites > MostRewrites) {
         Listing.clear();
         ListingStarts.assign(1, 0);
         Listed = VariableMoment{StoreGeneration, {}};
