@@ -72,12 +72,10 @@ bool Calc::ToPostfix(TokenQueue& infix, TokenQueue& postfix, bool last) {
     Token* const tokens = infix.Tokens.data();
     // The tokens were made from the statement compiled now, so their texts lie within it.
     const std::string_view statement = RunSource();
-    const char* const source = statement.data();
-    const auto textOf = [source, &statement](const Token& t) {
+    const auto textOf = [statement](const Token& t) {
         assert(t.TextStart >= 0 && t.TextLength >= 0 &&
                static_cast<size_t>(t.TextStart) + static_cast<size_t>(t.TextLength) <= statement.size());
-        (void)statement;
-        return std::string_view(source + t.TextStart, static_cast<size_t>(t.TextLength));
+        return std::string_view(statement.data() + t.TextStart, static_cast<size_t>(t.TextLength));
     };
     Token* out = postfix.Tokens.data();
     Token* stackBottom = OperatorStack.Tokens.data();
