@@ -8,7 +8,6 @@
 
 Calc::Calc() { Class_Initialize(); }
 
-// The function table is the constant one of Functions.h.
 void Calc::Class_Initialize() {
     EmptyStore();
     InitSetting();

@@ -13,8 +13,7 @@ namespace {
 
 char* Copy(char* buffer, std::string_view text) { return std::copy(text.begin(), text.end(), buffer); }
 
-// A decimal text's sign and the power of ten of its first significant digit, and, when asked for, its
-// significant digits without leading or trailing zeros.
+// A decimal text's sign and the power of ten of its first significant digit.
 struct Decimal {
     bool Negative = false;
     bool Zero = true;
@@ -26,6 +25,8 @@ constexpr int64_t ExponentCap = 1'000'000'000'000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether text has the form ReadDecimal reads, and then its Decimal and, when asked for, its significant
+// digits without leading or trailing zeros.
 bool Scan(std::string_view text, Decimal& decimal, std::string* digits = nullptr) {
     size_t at = 0;
     decimal.Negative = !text.empty() && text.front() == '-';
