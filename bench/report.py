@@ -117,31 +117,29 @@ def by_size(table, figures, family, show, base_label, limit_ratio=None, value=se
             table.add(f"{family}/{size}", show(measured), base_label if ratio else "", ratio)
 
 
+def turn_row(table, figures, name, first, second, beside, limit):
+    """A row of two Enters taken in turn: the first's time beside the second's, and the ratio of their times,
+    judged against limit where one is given."""
+    entry = figures.get(name)
+    if entry is None:
+        return table.missing(name, NOT_MEASURED)
+    ratio = entry["ratio"]
+    table.add(name, duration(entry[first] * 1e-6), f"{beside} {duration(entry[second] * 1e-6)}", f"{ratio:.2f}×",
+              f"≤ {limit}×" if limit else "", verdict(ratio <= limit) if limit else "")
+
+
 def in_turn(table, figures, case):
     """Enter in a long console and in a 1,000-line one, taken in turn: the ratio of their times, judged at
     100,000 lines; at 1,000 lines, the two consoles alike, it shows what taking them in turn adds."""
     for size, limit in ((100000, 1.2), (1000, None)):
-        entry = figures.get(f"enter-in-turn/{case}/{size}")
-        if entry is None:
-            table.missing(f"enter-in-turn/{case}/{size}", NOT_MEASURED)
-            continue
-        ratio = entry["ratio"]
-        table.add(f"enter-in-turn/{case}/{size}", duration(entry["long_us"] * 1e-6),
-                  f"1000 lines in turn {duration(entry['short_us'] * 1e-6)}", f"{ratio:.2f}×",
-                  f"≤ {limit}×" if limit else "", verdict(ratio <= limit) if limit else "")
+        turn_row(table, figures, f"enter-in-turn/{case}/{size}", "long_us", "short_us", "1000 lines in turn", limit)
 
 
 def heard_in_turn(table, figures):
     """Enter while a screen reader listens and while none does, taken in turn: the ratio of their times."""
     for size in (1000, 100000):
-        name = f"enter-heard-in-turn/last-line/{size}"
-        entry = figures.get(name)
-        if entry is None:
-            table.missing(name, NOT_MEASURED)
-            continue
-        ratio = entry["ratio"]
-        table.add(name, duration(entry["heard_us"] * 1e-6), f"unheard in turn {duration(entry['unheard_us'] * 1e-6)}",
-                  f"{ratio:.2f}×", "≤ 1.3×", verdict(ratio <= 1.3))
+        turn_row(table, figures, f"enter-heard-in-turn/last-line/{size}", "heard_us", "unheard_us",
+                 "unheard in turn", 1.3)
 
 
 def below(table, figures, name, limit):

@@ -17,7 +17,7 @@ ListingRows::Change ListingRows::Refresh(const Calc& engine) {
     const size_t variables = Taken.Values.size();
     const size_t newCount = variables == 0 ? 0 : variables + 1;
 
-    // The names of the changed slots, in one walk.
+    // The rows of the changed slots, in one walk of the store.
     std::vector<std::string> rows;
     rows.reserve(changed.size());
     {

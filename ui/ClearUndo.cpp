@@ -1,5 +1,7 @@
 #include "ClearUndo.h"
 
+#include <utility>
+
 #include "Calc.h"
 
 ClearUndo::ClearUndo(Calc& engine, std::function<void()> variablesChanged)

@@ -1,7 +1,6 @@
 #pragma once
 #include <QTextDocument>
 #include <functional>
-#include <utility>
 
 #include "Calc.h"
 

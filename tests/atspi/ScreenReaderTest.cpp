@@ -176,16 +176,6 @@ protected:
         return {};
     }
 
-    // A real Return key from the X server, to the window under the pointer.
-    void PressEnterIn(const Node& console) const {
-        AtspiComponent* component = atspi_accessible_get_component_iface(console.Object);
-        AtspiRect* box = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-        atspi_generate_mouse_event(box->x + box->width / 2, box->y + box->height / 2, "abs", nullptr);
-        g_free(box);
-        g_object_unref(component);
-        atspi_generate_keyboard_event(0xff0d /* Return */, nullptr, ATSPI_KEY_SYM, nullptr);
-    }
-
     static AtspiRect Extents(const Node& node) {
         AtspiComponent* component = atspi_accessible_get_component_iface(node.Object);
         AtspiRect* box = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
@@ -194,16 +184,26 @@ protected:
         g_object_unref(component);
         return copy;
     }
-    // The pointer over the node, so that the X server gives its window the keys, and the node given the focus.
-    static void Focus(const Node& node) {
+    // The pointer over the node's middle, so that the X server gives its window the keys.
+    static void PointAt(const Node& node) {
         const AtspiRect box = Extents(node);
         atspi_generate_mouse_event(box.x + box.width / 2, box.y + box.height / 2, "abs", nullptr);
+    }
+    static void Key(unsigned keysym) { atspi_generate_keyboard_event(keysym, nullptr, ATSPI_KEY_SYM, nullptr); }
+
+    // A real Return key from the X server, to the window under the pointer.
+    static void PressEnterIn(const Node& console) {
+        PointAt(console);
+        Key(0xff0d /* Return */);
+    }
+    // The pointer over the node, and the node given the focus.
+    static void Focus(const Node& node) {
+        PointAt(node);
         AtspiComponent* component = atspi_accessible_get_component_iface(node.Object);
         atspi_component_grab_focus(component, nullptr);
         g_object_unref(component);
         PollUntil([&] { return node.Has(ATSPI_STATE_FOCUSED); }, 5s);
     }
-    static void Key(unsigned keysym) { atspi_generate_keyboard_event(keysym, nullptr, ATSPI_KEY_SYM, nullptr); }
     static void DoAction(const Node& node) {
         AtspiAction* action = atspi_accessible_get_action_iface(node.Object);
         atspi_action_do_action(action, 0, nullptr);
