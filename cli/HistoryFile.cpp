@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "HistoryText.h"
+#include "platform/FileCalls.h"
 
 namespace {
 
@@ -69,18 +70,8 @@ Tail ReadTail(int fd, size_t limit) {
     return tail;
 }
 
-// 0, or the error that stopped the writing.
-int WriteWhole(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written >= 0) {
-            text.remove_prefix(static_cast<size_t>(written));
-        } else if (errno != EINTR) {
-            return errno;
-        }
-    }
-    return 0;
-}
+// 0, or the errno that stopped the writing.
+int WriteWhole(int fd, std::string_view text) { return WriteAll(OpenedFile{fd}, text).value(); }
 
 }  // namespace
 

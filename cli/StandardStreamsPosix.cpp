@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileCalls.h"
+
 void PrepareStandardStreams() {}
 
 std::ptrdiff_t ReadStandardInput(char* block, std::size_t size, int& error) {
@@ -19,17 +21,7 @@ std::ptrdiff_t ReadStandardInput(char* block, std::size_t size, int& error) {
 }
 
 int WriteAll(Stream stream, const char* data, std::size_t size) {
-    const int fd = static_cast<int>(stream);
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written >= 0) {
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        } else if (errno != EINTR) {
-            return errno;
-        }
-    }
-    return 0;
+    return WriteAll(OpenedFile{static_cast<int>(stream)}, std::string_view(data, size)).value();
 }
 
 bool IsTerminal(Stream stream) { return ::isatty(static_cast<int>(stream)) == 1; }
