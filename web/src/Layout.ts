@@ -3,7 +3,7 @@
 // the margins that a desktop window's frame takes, so that the controls fill the client area.
 import { Box, Engine, Field, LayoutSizes } from './Engine';
 
-export const TwipsPerPixel = 15;
+const TwipsPerPixel = 15;
 const KeyStep = 150;       // a splitter step from the keyboard, in twips
 
 export class Layout {
