@@ -17,8 +17,6 @@ export class AboutDialog {
     });
   }
 
-  get isOpen(): boolean { return this.dialog.open; }
-
   show(): void {
     if (!this.loaded) {
       this.dialog.querySelector('#Form3-Label1')!.textContent = 'Korvane ver1.1';

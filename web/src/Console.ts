@@ -32,7 +32,7 @@ function linesFromEnd(text: string, count: number): (i: number) => string {
 
 // Replaces text[from, end) by replacement as the user's own edit where the browser allows, so that undo
 // takes it back.
-export function replaceEnd(box: HTMLTextAreaElement, from: number, replacement: string): void {
+function replaceEnd(box: HTMLTextAreaElement, from: number, replacement: string): void {
   box.setSelectionRange(from, box.value.length);
   const edited = replacement === ''
     ? document.execCommand('delete')

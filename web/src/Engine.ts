@@ -31,6 +31,7 @@ interface Exports {
   _korvane_step_font_size(page: number, length: number, direction: number): number;
   _korvane_layout(page: number, H: number, W: number, listHeight: number, shown: number, consoleHeight: number): number;
   _korvane_placement(page: number, index: number): number;
+  _korvane_layout_size(which: number): number;
   _korvane_drag(buttons: number, barTop: number, pointerY: number, H: number): number;
 }
 
@@ -46,6 +47,7 @@ export interface EnterResult {
 
 export interface Box { left: number; top: number; width: number; height: number }
 export interface Placement { console: Box; bar: Box; list: Box; listShown: boolean }
+export interface LayoutSizes { barHeight: number; widthMargin: number; listMargin: number }
 export interface RowsChange { first: number; last: number; oldCount: number; newCount: number }
 
 // The settings in the order of config.ini.
@@ -157,6 +159,11 @@ export class Engine {
     const v = (i: number) => this.m._korvane_placement(this.page, i);
     const box = (i: number): Box => ({ left: v(i), top: v(i + 1), width: v(i + 2), height: v(i + 3) });
     return { console: box(0), bar: box(4), list: box(8), listShown: v(12) !== 0 };
+  }
+
+  layoutSizes(): LayoutSizes {
+    const size = (which: number) => this.m._korvane_layout_size(which);
+    return { barHeight: size(0), widthMargin: size(1), listMargin: size(2) };
   }
 
   // The ListHeight a drag gives, or null when it changes nothing.

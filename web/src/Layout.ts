@@ -1,16 +1,14 @@
 // The console, the splitter bar and the list placed by the engine's layout pass, in twips, 15 to a CSS
 // pixel. The page's outer size counts as its client area (between the menu bar and the status bar) plus
 // the margins that a desktop window's frame takes, so that the controls fill the client area.
-import { Box, Engine, Field } from './Engine';
+import { Box, Engine, Field, LayoutSizes } from './Engine';
 
-export const TwipsPerPixel = 15;
-const ListMargin = 1000;   // the list's bottom lies this far above the outer bottom edge
-const WidthMargin = 130;   // each control is this much narrower than the outer width
+const TwipsPerPixel = 15;
 const KeyStep = 150;       // a splitter step from the keyboard, in twips
-const BarHeight = 75;
 
 export class Layout {
   private barTop = 0;  // in twips, as the last pass placed it
+  private readonly sizes: LayoutSizes;
 
   constructor(
     private readonly engine: Engine,
@@ -22,6 +20,7 @@ export class Layout {
     private readonly refill: () => void,
     private readonly changed: () => void,
   ) {
+    this.sizes = engine.layoutSizes();
     bar.addEventListener('pointerdown', (event) => {
       if (event.button === 0) bar.setPointerCapture(event.pointerId);
     });
@@ -37,13 +36,13 @@ export class Layout {
       const steps: Record<string, number> = { ArrowUp: -1, ArrowDown: 1, PageUp: -5, PageDown: 5 };
       if (!(event.key in steps)) return;
       event.preventDefault();
-      if (this.drag(1, BarHeight + steps[event.key] * KeyStep)) this.changed();
+      if (this.drag(1, this.sizes.barHeight + steps[event.key] * KeyStep)) this.changed();
     });
     addEventListener('resize', () => this.pass());
   }
 
-  outerHeight(): number { return this.client.clientHeight * TwipsPerPixel + ListMargin; }
-  outerWidth(): number { return this.client.clientWidth * TwipsPerPixel + WidthMargin; }
+  outerHeight(): number { return this.client.clientHeight * TwipsPerPixel + this.sizes.listMargin; }
+  outerWidth(): number { return this.client.clientWidth * TwipsPerPixel + this.sizes.widthMargin; }
 
   pass(): void {
     const consoleHeight = this.console.offsetHeight * TwipsPerPixel;
@@ -55,7 +54,7 @@ export class Layout {
     this.barTop = placement.bar.top;
     place(this.list, placement.list);
     this.list.hidden = !placement.listShown;
-    const share = Math.round((placement.list.height / Math.max(1, this.outerHeight() - ListMargin)) * 100);
+    const share = Math.round((placement.list.height / Math.max(1, this.outerHeight() - this.sizes.listMargin)) * 100);
     this.bar.setAttribute('aria-valuenow', String(Math.max(0, Math.min(100, share))));
     this.bar.setAttribute('aria-valuetext', `変数画面の高さ ${Math.round(placement.list.height / TwipsPerPixel)} ピクセル`);
     this.refill();

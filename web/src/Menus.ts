@@ -45,8 +45,6 @@ export class PopupMenu {
     }, true);
   }
 
-  get isOpen(): boolean { return !this.menu.hidden; }
-
   open(x: number, y: number, focus: HTMLButtonElement | null, returnFocus: HTMLElement): void {
     this.returnFocus = returnFocus;
     this.menu.hidden = false;

@@ -123,8 +123,6 @@ export class OptionsDialog {
     });
   }
 
-  get isOpen(): boolean { return this.dialog.open; }
-
   show(): void {
     if (!this.loaded) {
       this.fill();

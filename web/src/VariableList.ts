@@ -59,7 +59,7 @@ export class VariableList {
     this.select(-1);  // every refill leaves no row selected
   }
 
-  selectedText(): string {
+  private selectedText(): string {
     return this.selected >= 0 ? (this.list.children[this.selected]?.textContent ?? '') : '';
   }
 

@@ -210,6 +210,12 @@ EMSCRIPTEN_KEEPALIVE int korvane_layout(Page* page, float H, float W, float list
 
 EMSCRIPTEN_KEEPALIVE float korvane_placement(const Page* page, int index) { return page->Placement[index]; }
 
+// The pass's fixed sizes in twips, so that the page counts its outer size as the pass does: 0 the bar's
+// height, 1 the width margin, 2 the list margin.
+EMSCRIPTEN_KEEPALIVE float korvane_layout_size(int which) {
+    return which == 0 ? BarHeight : which == 1 ? WidthMargin : ListMargin;
+}
+
 // The ListHeight a drag gives, or NaN when it changes nothing.
 EMSCRIPTEN_KEEPALIVE double korvane_drag(int buttons, float barTop, float pointerY, float H) {
     const auto height = DragListHeight(buttons, barTop, pointerY, H);
