@@ -74,6 +74,9 @@ test('Esc empties the console and keeps the variables and the status text; ク�
   await page.keyboard.press('Escape');
   assert.equal(await consoleText(page), '');
   assert.equal(await statusText(page), 'y=2 = 0');
+  await page.keyboard.press('Control+z');
+  assert.equal(await consoleText(page), `y=2\n${resultLine(0)}\n\nhalf typed`);
+  await page.keyboard.press('Escape');
   assert.ok((await listRows(page)).includes('y = 2'));
   await typeLine(page, '1/0');
   assert.equal(await errorText(page), '０で除算しました');
@@ -93,4 +96,23 @@ test('Enter with nothing to evaluate inserts its line break; a long message show
   const field = await page.$eval('#ErrorField', (f) => ({ title: f.title, clipped: f.scrollWidth > f.clientWidth }));
   assert.equal(field.title, await errorText(page));
   assert.ok(field.clipped);
+});
+
+test('a 100,000-line console: Enter writes the result at the end and scrolls it into view', async () => {
+  const { page, errors } = await open(shared.browser, shared.host.url);
+  const session = `1+2\n${resultLine(3)}\n\n`.repeat(33333) + '\n';
+  await page.$eval('#Text1', (box, text) => {
+    box.value = text;
+    box.setSelectionRange(text.length, text.length);
+  }, session);
+  await typeLine(page, '5*5');
+  assert.ok(await consoleText(page) === `${session}5*5\n${resultLine(25)}\n\n`);  // not printed when it fails
+  assert.equal(await page.$eval('#Text1', (box) => box.selectionStart === box.value.length), true);
+  await page.waitForFunction((line) => {
+    const frame = document.getElementById('Text1-frame').getBoundingClientRect();
+    const shown = [...document.querySelectorAll('#Text1 > .cm-line')].find((l) => l.textContent === line);
+    const box = shown?.getBoundingClientRect();
+    return box !== undefined && box.top >= frame.top && box.bottom <= frame.bottom;
+  }, resultLine(25));
+  assert.deepEqual(errors, []);
 });

@@ -58,7 +58,7 @@ test('options: 設定 applies colours and sizes at once; ｷｬﾝｾﾙ and the
   await page.fill('#Text1-size', '012');
   await page.click('#Command1');
   assert.equal(await page.isVisible('#Form2'), false);
-  assert.equal(await style(page, 'Text1', 'backgroundColor'), 'rgb(16, 32, 48)');
+  assert.equal(await style(page, 'Text1-frame', 'backgroundColor'), 'rgb(16, 32, 48)');
   assert.equal(await style(page, 'List1', 'color'), 'rgb(255, 0, 0)');
   assert.equal(await style(page, 'Text1', 'fontSize'), '16px');
   assert.equal(await page.evaluate(() => localStorage.getItem('WindowColor1')), String(0x302010));
@@ -66,7 +66,7 @@ test('options: 設定 applies colours and sizes at once; ｷｬﾝｾﾙ and the
   assert.equal(await value(page, 'Text1-size'), '012');
   await page.fill('#Picture1', '#ffffff');
   await page.click('#Command2');
-  assert.equal(await style(page, 'Text1', 'backgroundColor'), 'rgb(16, 32, 48)');
+  assert.equal(await style(page, 'Text1-frame', 'backgroundColor'), 'rgb(16, 32, 48)');
   await menuCommand(page, 'v', 'o');
   assert.equal(await value(page, 'Picture1'), '#102030');
   await page.fill('#Picture1', '#ffffff');

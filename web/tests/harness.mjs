@@ -11,7 +11,8 @@ export const pageFolder = process.env.KORVANE_WEB_DIR ?? join(root, 'build/web')
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.svg': 'image/svg+xml', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.txt': 'text/plain; charset=utf-8',
+  '.svg': 'image/svg+xml', '.png': 'image/png',
 };
 
 // A static host for the page under prefix ("/" or "/some/path/"); stop() ends it, so that a later
