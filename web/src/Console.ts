@@ -49,6 +49,9 @@ export class Console {
 
   focus(): void { this.view.focus(); }
 
+  // A new font size changes the lines' heights, which the console measures only when told.
+  restyled(): void { this.view.requestMeasure(); }
+
   empty(): void {
     if (this.view.state.doc.length === 0) return;
     this.view.focus();

@@ -22,7 +22,7 @@ function showMessage(message: string): void {
   errorField.title = message;
 }
 
-function applyAppearance(engine: Engine): void {
+function applyAppearance(engine: Engine, consoleBox: Console): void {
   const paint = (element: HTMLElement, background: Field, text: Field, size: Field) => {
     element.style.backgroundColor = cssColour(engine.settingColour(background));
     element.style.color = cssColour(engine.settingColour(text));
@@ -31,6 +31,7 @@ function applyAppearance(engine: Engine): void {
   };
   paint(consoleFrame, Field.WindowColor1, Field.FontColor1, Field.FontSize1);
   paint(list1, Field.WindowColor2, Field.FontColor2, Field.FontSize2);
+  consoleBox.restyled();
 }
 
 // Where a script may close the page: an installed app's window, or a window a script opened.
@@ -73,7 +74,7 @@ async function start(): Promise<void> {
   const layout = new Layout(e, byId('client'), consoleFrame, byId('Image1'), list1,
     () => viewHensu.getAttribute('aria-checked') === 'true', listView, save);
   const options = new OptionsDialog(byId<HTMLDialogElement>('Form2'), byId<HTMLDialogElement>('SizeMessage'), e, () => {
-    applyAppearance(e);
+    applyAppearance(e, consoleBox);
     save();
   });
   const about = new AboutDialog(byId<HTMLDialogElement>('Form3'));
@@ -99,7 +100,7 @@ async function start(): Promise<void> {
     version: () => about.show(),
   });
 
-  applyAppearance(e);
+  applyAppearance(e, consoleBox);
   if (e.settingNumber(Field.ListViewFlag) === 1) {
     viewHensu.setAttribute('aria-checked', 'true');
     if (layout.outerHeight() < e.settingTwips(Field.ListHeight)) e.setSettingWhole(Field.ListHeight, 1500);

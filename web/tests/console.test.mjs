@@ -1,7 +1,7 @@
 // The console: the worked example, the choice of line, CLS, Esc and the clear command.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { consoleText, errorText, listRows, menuCommand, open, resultLine, statusText, typeLine, withBrowser } from './harness.mjs';
+import { consoleText, errorText, lineInView, listRows, menuCommand, open, resultLine, statusText, typeLine, withBrowser } from './harness.mjs';
 
 const shared = withBrowser({ before, after });
 
@@ -108,11 +108,6 @@ test('a 100,000-line console: Enter writes the result at the end and scrolls it 
   await typeLine(page, '5*5');
   assert.ok(await consoleText(page) === `${session}5*5\n${resultLine(25)}\n\n`);  // not printed when it fails
   assert.equal(await page.$eval('#Text1', (box) => box.selectionStart === box.value.length), true);
-  await page.waitForFunction((line) => {
-    const frame = document.getElementById('Text1-frame').getBoundingClientRect();
-    const shown = [...document.querySelectorAll('#Text1 > .cm-line')].find((l) => l.textContent === line);
-    const box = shown?.getBoundingClientRect();
-    return box !== undefined && box.top >= frame.top && box.bottom <= frame.bottom;
-  }, resultLine(25));
+  await lineInView(page, resultLine(25));
   assert.deepEqual(errors, []);
 });

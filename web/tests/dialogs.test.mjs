@@ -1,7 +1,7 @@
 // The options dialog with its size check, and the about box.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { menuCommand, open, typeLine, consoleText, withBrowser } from './harness.mjs';
+import { consoleText, lineInView, menuCommand, open, resultLine, typeLine, withBrowser } from './harness.mjs';
 
 const shared = withBrowser({ before, after });
 const value = (page, id) => page.inputValue(`#${id}`);
@@ -118,4 +118,17 @@ test('options: Alt+S applies and Alt+C cancels', async () => {
   await page.keyboard.press('Alt+s');
   assert.equal(await page.isVisible('#Form2'), false);
   assert.equal(await page.$eval('#List1', (e) => e.style.fontSize), '20pt');
+});
+
+test('options: a larger console font keeps a long console\'s last line in view after Enter', async () => {
+  const { page } = await open(shared.browser, shared.host.url);
+  await page.$eval('#Text1', (box) => {
+    box.value = '1+2\n\u3000-> 3\n\n'.repeat(2000);
+    box.setSelectionRange(box.value.length, box.value.length);
+  });
+  await menuCommand(page, 'v', 'o');
+  await page.fill('#Text1-size', '40');
+  await page.click('#Command1');
+  await typeLine(page, '6*7');
+  await lineInView(page, resultLine(42));
 });

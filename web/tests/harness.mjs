@@ -65,6 +65,14 @@ export const statusText = (page) => page.textContent('#StatusText');
 export const errorText = (page) => page.textContent('#ErrorField');
 export const listRows = (page) => page.$$eval('#List1 > li', (rows) => rows.map((row) => row.textContent));
 
+// Waits until the console shows a line with text whole within its frame.
+export const lineInView = (page, text) => page.waitForFunction((line) => {
+  const frame = document.getElementById('Text1-frame').getBoundingClientRect();
+  const shown = [...document.querySelectorAll('#Text1 > .cm-line')].find((l) => l.textContent === line);
+  const box = shown?.getBoundingClientRect();
+  return box !== undefined && box.top >= frame.top && box.bottom <= frame.bottom;
+}, text, { timeout: 5000 });
+
 // A result line as the console writes it for a value's text.
 export const resultLine = (value) => `\u3000-> ${value}`;
 
