@@ -171,8 +171,10 @@ def page_rows(table, figures):
         name = f"page-enter/{lines}"
         if name in figures:
             script = figures[name]["script_ms"] * 1e-3
+            frames = figures[name].get("frames_ms", 0) * 1e-3
             s = seconds(figures[name])
-            table.add(f"{name}: handler and layout", duration(s), f"handler alone {duration(script)}",
+            table.add(f"{name}: handler, layout, next frame", duration(s),
+                      f"handler {duration(script)}, frame {duration(frames)}",
                       f"{s / 16e-3:.2f}× limit", "< 16 ms", verdict(s < 16e-3))
         else:
             table.missing(name, NOT_MEASURED)

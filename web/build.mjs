@@ -16,10 +16,18 @@ rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
 const target = ['chrome110', 'firefox115', 'safari16'];
 
-await esbuild.build({
+const app = await esbuild.build({
   entryPoints: [join(web, 'src/main.ts')], outfile: join(out, 'app.js'),
-  bundle: true, format: 'esm', minify: true, target, legalComments: 'none',
+  bundle: true, format: 'esm', minify: true, target, legalComments: 'none', metafile: true,
 });
+// The licences of the packages bundled into app.js go beside it, as their licences ask.
+const bundled = new Set(Object.keys(app.metafile.inputs)
+  .map((input) => input.match(/node_modules\/((?:@[^/]+\/)?[^/]+)\//)?.[1]).filter(Boolean));
+writeFileSync(join(out, 'licenses.txt'), [...bundled].sort().map((name) => {
+  const folder = join(web, 'node_modules', name);
+  const { version, license } = JSON.parse(readFileSync(join(folder, 'package.json'), 'utf8'));
+  return `${name} ${version} (${license})\n\n${readFileSync(join(folder, 'LICENSE'), 'utf8').trim()}\n`;
+}).join('\n\n'));
 await esbuild.build({
   entryPoints: [join(web, 'style.css')], outfile: join(out, 'style.css'), minify: true, target,
 });
@@ -37,7 +45,7 @@ for (const [from, to] of copies) {
 }
 
 // The page's folder itself stands for index.html, as a host serves it.
-const files = ['index.html', 'app.js', 'style.css', ...copies.slice(1).map(([, to]) => to)];
+const files = ['index.html', 'app.js', 'licenses.txt', 'style.css', ...copies.slice(1).map(([, to]) => to)];
 const digest = createHash('sha256');
 for (const file of files) digest.update(file).update(readFileSync(join(out, file)));
 await esbuild.build({

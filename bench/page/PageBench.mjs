@@ -1,8 +1,8 @@
 // The page's figures, measured in Debian's Chromium (headless) on this machine:
 //   - the benchmark corpus through the engine in the page and through the native engine, taken in turn;
 //   - from navigation to a console that takes keys, on a first visit and from the service worker's cache;
-//   - Enter in a 100,000-line console and in a 1,000-line one, taken in turn: the key's handler and the
-//     layout it causes (the paint after it is not counted);
+//   - Enter in a 100,000-line console and in a 1,000-line one, taken in turn: the key's handler, the
+//     layout it causes and the work the console leaves for the next frame (the paint is not counted);
 //   - the page's files compressed.
 // Writes them as benchmark entries (as Google Benchmark's JSON holds them) for bench/report.py.
 //   node bench/page/PageBench.mjs RESULT.json NATIVE_PROGRAM
@@ -85,6 +85,17 @@ try {
   const consoles = {};
   for (const lines of [100000, 1000]) {
     const p = await (await browser.newContext()).newPage();
+    // The time spent in animation-frame callbacks, each with the layout it leaves behind.
+    await p.addInitScript(() => {
+      const request = window.requestAnimationFrame.bind(window);
+      window.frameWork = 0;
+      window.requestAnimationFrame = (callback) => request((time) => {
+        const start = performance.now();
+        callback(time);
+        void document.body.offsetHeight;
+        window.frameWork += performance.now() - start;
+      });
+    });
     await p.goto(host.url);
     await p.waitForSelector('body[data-ready="true"]');
     await p.$eval('#Text1', (box, n) => {
@@ -94,24 +105,32 @@ try {
     }, lines);
     consoles[lines] = p;
   }
+  const nextFrames = (p) => p.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve)));
+  }));
   const timeEnter = async (p) => {
     await p.keyboard.insertText('1+2');
+    await nextFrames(p);
     await p.evaluate(() => {
+      window.frameWork = 0;
       addEventListener('keydown', () => { window.enterStart = performance.now(); }, { capture: true, once: true });
       addEventListener('keydown', () => { window.enterHandled = performance.now(); }, { once: true });
     });
     await p.keyboard.press('Enter');
-    return p.evaluate(() => {
-      void document.getElementById('Text1').scrollHeight;  // the layout the edit causes
-      return { total: performance.now() - window.enterStart, script: window.enterHandled - window.enterStart };
+    const handled = await p.evaluate(() => {
+      void document.body.offsetHeight;  // the layout the edit causes
+      return { key: performance.now() - window.enterStart, script: window.enterHandled - window.enterStart };
     });
+    await nextFrames(p);
+    const frames = await p.evaluate(() => window.frameWork);
+    return { total: handled.key + frames, script: handled.script, frames };
   };
   const enters = { 100000: [], 1000: [] };
   for (const p of Object.values(consoles)) await timeEnter(p);
-  for (let r = 0; r < 9; ++r) for (const lines of [100000, 1000]) enters[lines].push(await timeEnter(consoles[lines]));
+  for (let r = 0; r < 21; ++r) for (const lines of [100000, 1000]) enters[lines].push(await timeEnter(consoles[lines]));
   for (const lines of [100000, 1000]) {
     entry(`page-enter/${lines}`, median(enters[lines].map((e) => e.total)), 'ms',
-      { script_ms: median(enters[lines].map((e) => e.script)) });
+      { script_ms: median(enters[lines].map((e) => e.script)), frames_ms: median(enters[lines].map((e) => e.frames)) });
   }
   // The ratio of each pair taken in turn.
   entry('page-enter-in-turn/100000', 0, 'ns', { ratio: median(enters[100000].map((e, i) => e.total / enters[1000][i].total)) });

@@ -1,101 +1,138 @@
 // The console 数式画面: Enter evaluates the line the engine's console core chooses and writes its result
 // line, Esc empties the console. Only the end of the text changes, as one edit that undo takes back.
+//
+// The text lives in the editor's own model, a tree of lines, and only the lines in view are in the
+// document: a line is found by number and an edit at the end is written without the browser laying out
+// the whole text again, which a text box does on every edit (625 ms an Enter at 100,000 lines).
+import { history, historyKeymap, insertNewline, isolateHistory, redo, standardKeymap, undo } from '@codemirror/commands';
+import { EditorSelection, EditorState, Prec } from '@codemirror/state';
+import { EditorView, keymap } from '@codemirror/view';
 import { Engine, EnterKind, EnterResult } from './Engine';
 
-// The line breaks of the text, counted for the core, which asks for lines by number.
-function lineCount(text: string): number {
-  if (text === '') return 0;
-  let count = 1;
-  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) ++count;
-  return count;
-}
-
-// Line i of text of count lines, found from the end upwards, where the core starts reading.
-function linesFromEnd(text: string, count: number): (i: number) => string {
-  let index = count - 1;
-  let end = text.length;
-  const startOf = (lineEnd: number) => (lineEnd === 0 ? 0 : text.lastIndexOf('\n', lineEnd - 1) + 1);
-  let start = startOf(end);
-  return (i: number) => {
-    if (i > index) {  // never asked for by the core, which reads upwards; found from the top if it were
-      index = count - 1;
-      end = text.length;
-      start = startOf(end);
-    }
-    for (; index > i; --index) {
-      end = start - 1;
-      start = startOf(end);
-    }
-    return text.slice(start, end);
-  };
-}
-
-// Replaces text[from, end) by replacement as the user's own edit where the browser allows, so that undo
-// takes it back.
-function replaceEnd(box: HTMLTextAreaElement, from: number, replacement: string): void {
-  box.setSelectionRange(from, box.value.length);
-  const edited = replacement === ''
-    ? document.execCommand('delete')
-    : document.execCommand('insertText', false, replacement);
-  if (!edited) box.setRangeText(replacement, from, box.value.length, 'end');
-}
+// Plain text as a text box shows it: the page's font, the caret in the text's colour, no frame of its own.
+const plainText = EditorView.theme({
+  '&': { height: '100%' },
+  '&.cm-focused': { outline: 'none' },
+  '.cm-scroller': { fontFamily: 'inherit', lineHeight: '1.35', overflowY: 'scroll', overflowX: 'hidden' },
+  '.cm-content': { padding: '2px 0', caretColor: 'currentColor' },
+  '.cm-line': { padding: '0 4px' },
+});
 
 export class Console {
+  private readonly view: EditorView;
+
   constructor(
-    private readonly box: HTMLTextAreaElement,
+    frame: HTMLElement,
     private readonly engine: () => Engine | null,
     private readonly evaluated: (result: EnterResult) => void,
     private readonly clear: () => void,
   ) {
-    box.addEventListener('keydown', (event) => this.key(event));
+    this.view = new EditorView({
+      parent: frame,
+      state: EditorState.create({
+        extensions: [
+          Prec.highest(EditorView.domEventHandlers({ keydown: (event) => this.key(event) })),
+          history(),
+          // Undo and redo as a text box has them; not the selection-only steps, whose Ctrl+U is the browser's.
+          keymap.of([...standardKeymap, ...historyKeymap.filter(({ run }) => run === undo || run === redo)]),
+          EditorView.lineWrapping,
+          plainText,
+          EditorView.contentAttributes.of({
+            id: 'Text1', 'aria-label': '数式画面', 'aria-describedby': 'Text1-help',
+            spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off', translate: 'no',
+          }),
+        ],
+      }),
+    });
+    this.offerTextBoxSurface();
   }
+
+  focus(): void { this.view.focus(); }
+
+  // A new font size changes the lines' heights, which the console measures only when told.
+  restyled(): void { this.view.requestMeasure(); }
 
   empty(): void {
-    if (this.box.value === '') return;
-    this.box.focus();
-    replaceEnd(this.box, 0, '');
+    if (this.view.state.doc.length === 0) return;
+    this.view.focus();
+    this.replaceEnd(0, '');
   }
 
-  private key(event: KeyboardEvent): void {
-    if (event.isComposing || event.keyCode === 229) return;  // the key belongs to the input method
-    if (event.ctrlKey || event.altKey || event.metaKey) return;
+  // Scripts read and set the console as they would a text box: its value and its selection.
+  private offerTextBoxSurface(): void {
+    const view = this.view;
+    const selection = () => view.state.selection.main;
+    Object.defineProperties(view.contentDOM, {
+      value: {
+        get: () => view.state.doc.toString(),
+        set: (text: string) => view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: String(text) } }),
+      },
+      selectionStart: { get: () => selection().from },
+      selectionEnd: { get: () => selection().to },
+      setSelectionRange: {
+        value: (start: number, end: number) => {
+          const length = view.state.doc.length;
+          const at = (n: number) => Math.max(0, Math.min(length, Math.trunc(n) || 0));
+          view.dispatch({ selection: EditorSelection.single(at(start), at(end)), scrollIntoView: true });
+        },
+      },
+    });
+  }
+
+  // True when the key was the console's own.
+  private key(event: KeyboardEvent): boolean {
+    if (event.isComposing || event.keyCode === 229) return false;  // the key belongs to the input method
+    if (event.ctrlKey || event.altKey || event.metaKey) return false;
     if (event.key === 'Escape') {
       event.preventDefault();
       this.empty();
-    } else if (event.key === 'Enter') {
-      this.enter(event);
+      return true;
     }
+    if (event.key !== 'Enter') return false;
+    event.preventDefault();
+    this.enter();
+    return true;
   }
 
-  private enter(event: KeyboardEvent): void {
+  private enter(): void {
     const engine = this.engine();
-    if (!engine) {
-      event.preventDefault();  // nothing is lost: the line waits for the engine
+    if (!engine) return;  // nothing is lost: the line waits for the engine
+    const doc = this.view.state.doc;
+    const count = doc.length === 0 ? 0 : doc.lines;
+    const result = engine.enter(count, doc.length, (i) => doc.line(i + 1).text);
+    if (result.kind === EnterKind.LineBreakOnly) {
+      insertNewline(this.view);
       return;
     }
-    const text = this.box.value;
-    const count = lineCount(text);
-    const result = engine.enter(count, text.length, linesFromEnd(text, count));
-    if (result.kind === EnterKind.LineBreakOnly) return;  // the box inserts its own line break
-    event.preventDefault();
     if (result.kind === EnterKind.Clear) {
       this.clear();
       return;
     }
-    if (result.kind === EnterKind.Evaluate) this.write(text, result);
+    if (result.kind === EnterKind.Evaluate) this.write(result);
     this.evaluated(result);
   }
 
   // Only what differs is written: a result written again unchanged touches nothing.
-  private write(text: string, result: EnterResult): void {
-    const old = text.slice(result.keep);
+  private write(result: EnterResult): void {
+    const doc = this.view.state.doc;
+    const old = doc.sliceString(result.keep);
     let same = 0;
     while (same < old.length && same < result.written.length && old[same] === result.written[same]) ++same;
     if (same < old.length || same < result.written.length) {
-      replaceEnd(this.box, result.keep + same, result.written.slice(same));
+      this.replaceEnd(result.keep + same, result.written.slice(same));
     } else {
-      this.box.setSelectionRange(text.length, text.length);
+      this.view.dispatch({ selection: { anchor: doc.length }, scrollIntoView: true });
     }
-    this.box.scrollTop = this.box.scrollHeight;  // the caret, at the end, in view
+  }
+
+  // Replaces the text from `from` to the end as one undo step, the caret after it and in view.
+  private replaceEnd(from: number, replacement: string): void {
+    this.view.dispatch({
+      changes: { from, to: this.view.state.doc.length, insert: replacement },
+      selection: { anchor: from + replacement.length },
+      scrollIntoView: true,
+      annotations: isolateHistory.of('full'),
+      userEvent: 'input',
+    });
   }
 }

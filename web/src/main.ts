@@ -11,7 +11,7 @@ import { VariableList } from './VariableList';
 
 const byId = <T extends HTMLElement = HTMLElement>(id: string) => document.getElementById(id) as T;
 
-const text1 = byId<HTMLTextAreaElement>('Text1');
+const consoleFrame = byId('Text1-frame');
 const list1 = byId<HTMLUListElement>('List1');
 const statusText = byId('StatusText');
 const errorField = byId('ErrorField');
@@ -22,15 +22,16 @@ function showMessage(message: string): void {
   errorField.title = message;
 }
 
-function applyAppearance(engine: Engine): void {
+function applyAppearance(engine: Engine, consoleBox: Console): void {
   const paint = (element: HTMLElement, background: Field, text: Field, size: Field) => {
     element.style.backgroundColor = cssColour(engine.settingColour(background));
     element.style.color = cssColour(engine.settingColour(text));
     const points = engine.settingNumber(size);
     if (points !== null && points > 0) element.style.fontSize = `${points}pt`;
   };
-  paint(text1, Field.WindowColor1, Field.FontColor1, Field.FontSize1);
+  paint(consoleFrame, Field.WindowColor1, Field.FontColor1, Field.FontSize1);
   paint(list1, Field.WindowColor2, Field.FontColor2, Field.FontSize2);
+  consoleBox.restyled();
 }
 
 // Where a script may close the page: an installed app's window, or a window a script opened.
@@ -58,8 +59,8 @@ async function start(): Promise<void> {
     showMessage(result.message);
     announcer.announce(statusText.textContent ?? '', result.message);
   };
-  const consoleBox = new Console(text1, () => engine, evaluated, clearCommand);
-  text1.focus();
+  const consoleBox = new Console(consoleFrame, () => engine, evaluated, clearCommand);
+  consoleBox.focus();
 
   engine = await Engine.load(new URL('./korvane.js', import.meta.url).href);
   const e = engine;
@@ -70,10 +71,10 @@ async function start(): Promise<void> {
     e.setSettingFloat(Field.WindowHeight, layout.outerHeight());
     writeSettings(e);
   };
-  const layout = new Layout(e, byId('client'), text1, byId('Image1'), list1,
+  const layout = new Layout(e, byId('client'), consoleFrame, byId('Image1'), list1,
     () => viewHensu.getAttribute('aria-checked') === 'true', listView, save);
   const options = new OptionsDialog(byId<HTMLDialogElement>('Form2'), byId<HTMLDialogElement>('SizeMessage'), e, () => {
-    applyAppearance(e);
+    applyAppearance(e, consoleBox);
     save();
   });
   const about = new AboutDialog(byId<HTMLDialogElement>('Form3'));
@@ -99,7 +100,7 @@ async function start(): Promise<void> {
     version: () => about.show(),
   });
 
-  applyAppearance(e);
+  applyAppearance(e, consoleBox);
   if (e.settingNumber(Field.ListViewFlag) === 1) {
     viewHensu.setAttribute('aria-checked', 'true');
     if (layout.outerHeight() < e.settingTwips(Field.ListHeight)) e.setSettingWhole(Field.ListHeight, 1500);

@@ -37,6 +37,10 @@ test('every control has a Japanese name, and the menus work from the keyboard', 
   const { page } = await open(shared.browser, shared.host.url);
   const names = await page.evaluate(() => ['Text1', 'List1', 'Image1', 'menubar'].map((id) => document.getElementById(id).getAttribute('aria-label')));
   assert.deepEqual(names, ['数式画面', '変数画面', '分割バー', 'メニューバー']);
+  // A reader meets the console as a multi-line text field, focused at start.
+  const console = page.getByRole('textbox', { name: '数式画面' });
+  assert.equal(await console.getAttribute('aria-multiline'), 'true');
+  assert.equal(await console.evaluate((box) => box === document.activeElement), true);
   await page.keyboard.press('F10');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'menu');
   await page.keyboard.press('ArrowRight');

@@ -8,13 +8,15 @@ import { consoleText, errorText, open, resultLine, root, statusText, typeLine, w
 
 const shared = withBrowser({ before, after });
 
-// Puts text at the end of the console as a paste does, then presses Enter.
+// Pastes text at the end of the console, then presses Enter.
 async function pasteAndEnter(page, text) {
   await page.focus('#Text1');
   await page.evaluate((t) => {
     const box = document.getElementById('Text1');
     box.setSelectionRange(box.value.length, box.value.length);
-    document.execCommand('insertText', false, t);
+    const clipboardData = new DataTransfer();
+    clipboardData.setData('text/plain', t);
+    box.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
   }, text);
   await page.keyboard.press('Enter');
 }

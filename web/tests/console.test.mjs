@@ -1,7 +1,7 @@
 // The console: the worked example, the choice of line, CLS, Esc and the clear command.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { consoleText, errorText, listRows, menuCommand, open, resultLine, statusText, typeLine, withBrowser } from './harness.mjs';
+import { consoleText, errorText, lineInView, listRows, menuCommand, open, resultLine, statusText, typeLine, withBrowser } from './harness.mjs';
 
 const shared = withBrowser({ before, after });
 
@@ -74,6 +74,9 @@ test('Esc empties the console and keeps the variables and the status text; ク�
   await page.keyboard.press('Escape');
   assert.equal(await consoleText(page), '');
   assert.equal(await statusText(page), 'y=2 = 0');
+  await page.keyboard.press('Control+z');
+  assert.equal(await consoleText(page), `y=2\n${resultLine(0)}\n\nhalf typed`);
+  await page.keyboard.press('Escape');
   assert.ok((await listRows(page)).includes('y = 2'));
   await typeLine(page, '1/0');
   assert.equal(await errorText(page), '０で除算しました');
@@ -93,4 +96,18 @@ test('Enter with nothing to evaluate inserts its line break; a long message show
   const field = await page.$eval('#ErrorField', (f) => ({ title: f.title, clipped: f.scrollWidth > f.clientWidth }));
   assert.equal(field.title, await errorText(page));
   assert.ok(field.clipped);
+});
+
+test('a 100,000-line console: Enter writes the result at the end and scrolls it into view', async () => {
+  const { page, errors } = await open(shared.browser, shared.host.url);
+  const session = `1+2\n${resultLine(3)}\n\n`.repeat(33333) + '\n';
+  await page.$eval('#Text1', (box, text) => {
+    box.value = text;
+    box.setSelectionRange(text.length, text.length);
+  }, session);
+  await typeLine(page, '5*5');
+  assert.ok(await consoleText(page) === `${session}5*5\n${resultLine(25)}\n\n`);  // not printed when it fails
+  assert.equal(await page.$eval('#Text1', (box) => box.selectionStart === box.value.length), true);
+  await lineInView(page, resultLine(25));
+  assert.deepEqual(errors, []);
 });

@@ -1,7 +1,7 @@
 // The options dialog with its size check, and the about box.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { menuCommand, open, typeLine, consoleText, withBrowser } from './harness.mjs';
+import { consoleText, lineInView, menuCommand, open, resultLine, typeLine, withBrowser } from './harness.mjs';
 
 const shared = withBrowser({ before, after });
 const value = (page, id) => page.inputValue(`#${id}`);
@@ -58,7 +58,7 @@ test('options: 設定 applies colours and sizes at once; ｷｬﾝｾﾙ and the
   await page.fill('#Text1-size', '012');
   await page.click('#Command1');
   assert.equal(await page.isVisible('#Form2'), false);
-  assert.equal(await style(page, 'Text1', 'backgroundColor'), 'rgb(16, 32, 48)');
+  assert.equal(await style(page, 'Text1-frame', 'backgroundColor'), 'rgb(16, 32, 48)');
   assert.equal(await style(page, 'List1', 'color'), 'rgb(255, 0, 0)');
   assert.equal(await style(page, 'Text1', 'fontSize'), '16px');
   assert.equal(await page.evaluate(() => localStorage.getItem('WindowColor1')), String(0x302010));
@@ -66,7 +66,7 @@ test('options: 設定 applies colours and sizes at once; ｷｬﾝｾﾙ and the
   assert.equal(await value(page, 'Text1-size'), '012');
   await page.fill('#Picture1', '#ffffff');
   await page.click('#Command2');
-  assert.equal(await style(page, 'Text1', 'backgroundColor'), 'rgb(16, 32, 48)');
+  assert.equal(await style(page, 'Text1-frame', 'backgroundColor'), 'rgb(16, 32, 48)');
   await menuCommand(page, 'v', 'o');
   assert.equal(await value(page, 'Picture1'), '#102030');
   await page.fill('#Picture1', '#ffffff');
@@ -118,4 +118,17 @@ test('options: Alt+S applies and Alt+C cancels', async () => {
   await page.keyboard.press('Alt+s');
   assert.equal(await page.isVisible('#Form2'), false);
   assert.equal(await page.$eval('#List1', (e) => e.style.fontSize), '20pt');
+});
+
+test('options: a larger console font keeps a long console\'s last line in view after Enter', async () => {
+  const { page } = await open(shared.browser, shared.host.url);
+  await page.$eval('#Text1', (box) => {
+    box.value = '1+2\n\u3000-> 3\n\n'.repeat(2000);
+    box.setSelectionRange(box.value.length, box.value.length);
+  });
+  await menuCommand(page, 'v', 'o');
+  await page.fill('#Text1-size', '40');
+  await page.click('#Command1');
+  await typeLine(page, '6*7');
+  await lineInView(page, resultLine(42));
 });

@@ -11,7 +11,8 @@ export const pageFolder = process.env.KORVANE_WEB_DIR ?? join(root, 'build/web')
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.svg': 'image/svg+xml', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.txt': 'text/plain; charset=utf-8',
+  '.svg': 'image/svg+xml', '.png': 'image/png',
 };
 
 // A static host for the page under prefix ("/" or "/some/path/"); stop() ends it, so that a later
@@ -63,6 +64,14 @@ export const consoleText = (page) => page.$eval('#Text1', (box) => box.value);
 export const statusText = (page) => page.textContent('#StatusText');
 export const errorText = (page) => page.textContent('#ErrorField');
 export const listRows = (page) => page.$$eval('#List1 > li', (rows) => rows.map((row) => row.textContent));
+
+// Waits until the console shows a line with text whole within its frame.
+export const lineInView = (page, text) => page.waitForFunction((line) => {
+  const frame = document.getElementById('Text1-frame').getBoundingClientRect();
+  const shown = [...document.querySelectorAll('#Text1 > .cm-line')].find((l) => l.textContent === line);
+  const box = shown?.getBoundingClientRect();
+  return box !== undefined && box.top >= frame.top && box.bottom <= frame.bottom;
+}, text, { timeout: 5000 });
 
 // A result line as the console writes it for a value's text.
 export const resultLine = (value) => `\u3000-> ${value}`;

@@ -63,7 +63,7 @@ test('nonsense in storage gives the defaults for what cannot be used', async () 
   const { page, errors } = await openWith({ WindowColor1: 'red', FontColor1: '1e999', FontSize1: '0',
     WindowColor2: '\u0000\n=', FontSize2: 'x'.repeat(100000), ListViewFlag: 'yes', ListHeight: '-5',
     WindowWidth: 'NaN', WindowHeight: '' });
-  assert.equal(await style(page, 'Text1', 'backgroundColor'), 'rgb(255, 255, 255)');
+  assert.equal(await style(page, 'Text1-frame', 'backgroundColor'), 'rgb(255, 255, 255)');
   assert.equal(await style(page, 'Text1', 'fontSize'), await style(page, 'List1', 'fontSize'));  // both 11 points
   assert.equal(await page.isVisible('#List1'), false);
   await typeLine(page, '1+2');
