@@ -1,11 +1,14 @@
 // The console 数式画面: Enter evaluates the line the engine's console core chooses and writes its result
-// line, Esc empties the console. Only the end of the text changes, as one edit that undo takes back.
+// line, Esc empties the console. Only the end of the text changes, as one edit that undo takes back; the
+// undo of a clear brings back its variables too.
 //
 // The text lives in the editor's own model, a tree of lines, and only the lines in view are in the
 // document: a line is found by number and an edit at the end is written without the browser laying out
 // the whole text again, which a text box does on every edit (625 ms an Enter at 100,000 lines).
-import { history, historyKeymap, insertNewline, isolateHistory, redo, standardKeymap, undo } from '@codemirror/commands';
-import { EditorSelection, EditorState, Prec } from '@codemirror/state';
+import {
+  history, historyKeymap, insertNewline, invertedEffects, isolateHistory, redo, standardKeymap, undo,
+} from '@codemirror/commands';
+import { EditorSelection, EditorState, Prec, StateEffect, Transaction } from '@codemirror/state';
 import { EditorView, keymap } from '@codemirror/view';
 import { Engine, EnterKind, EnterResult } from './Engine';
 
@@ -18,6 +21,16 @@ const plainText = EditorView.theme({
   '.cm-line': { padding: '0 4px' },
 });
 
+// A clear's undo step carries the number of the engine's snapshot of the variables it cleared: undone it
+// brings them back, redone it clears them again.
+const variablesCleared = StateEffect.define<number>();
+const variablesRestored = StateEffect.define<number>();
+const clearsUndone = invertedEffects.of((tr) => tr.effects.flatMap((effect) => {
+  if (effect.is(variablesCleared)) return [variablesRestored.of(effect.value)];
+  if (effect.is(variablesRestored)) return [variablesCleared.of(effect.value)];
+  return [];
+}));
+
 export class Console {
   private readonly view: EditorView;
 
@@ -26,6 +39,7 @@ export class Console {
     private readonly engine: () => Engine | null,
     private readonly evaluated: (result: EnterResult) => void,
     private readonly clear: () => void,
+    private readonly variablesChanged: () => void,
   ) {
     this.view = new EditorView({
       parent: frame,
@@ -33,6 +47,8 @@ export class Console {
         extensions: [
           Prec.highest(EditorView.domEventHandlers({ keydown: (event) => this.key(event) })),
           history(),
+          clearsUndone,
+          EditorView.updateListener.of((update) => update.transactions.forEach((tr) => this.undoneOrRedone(tr))),
           // Undo and redo as a text box has them; not the selection-only steps, whose Ctrl+U is the browser's.
           keymap.of([...standardKeymap, ...historyKeymap.filter(({ run }) => run === undo || run === redo)]),
           EditorView.lineWrapping,
@@ -52,10 +68,27 @@ export class Console {
   // A new font size changes the lines' heights, which the console measures only when told.
   restyled(): void { this.view.requestMeasure(); }
 
-  empty(): void {
-    if (this.view.state.doc.length === 0) return;
+  // Empties the console; with the number of a snapshot of the variables, its undo brings them back.
+  empty(variables = 0): void {
+    if (this.view.state.doc.length === 0 && !variables) return;
     this.view.focus();
-    this.replaceEnd(0, '');
+    this.replaceEnd(0, '', variables ? [variablesCleared.of(variables)] : []);
+  }
+
+  // The variables as an undone or a redone clear leaves them.
+  private undoneOrRedone(tr: Transaction): void {
+    const engine = this.engine();
+    if (!engine) return;
+    let changed = false;
+    for (const effect of tr.effects) {
+      if (effect.is(variablesRestored)) {
+        changed = engine.restoreVariables(effect.value) || changed;
+      } else if (effect.is(variablesCleared) && tr.isUserEvent('redo')) {
+        engine.clear();
+        changed = true;
+      }
+    }
+    if (changed) this.variablesChanged();
   }
 
   // Scripts read and set the console as they would a text box: its value and its selection.
@@ -126,9 +159,10 @@ export class Console {
   }
 
   // Replaces the text from `from` to the end as one undo step, the caret after it and in view.
-  private replaceEnd(from: number, replacement: string): void {
+  private replaceEnd(from: number, replacement: string, effects: StateEffect<unknown>[] = []): void {
     this.view.dispatch({
       changes: { from, to: this.view.state.doc.length, insert: replacement },
+      effects,
       selection: { anchor: from + replacement.length },
       scrollIntoView: true,
       annotations: isolateHistory.of('full'),

@@ -11,6 +11,8 @@ interface Exports {
   _korvane_enter_keep(page: number): number;
   _korvane_enter_text(page: number, which: number): number;
   _korvane_clear(page: number): void;
+  _korvane_snapshot_take(page: number): number;
+  _korvane_snapshot_restore(page: number, snapshot: number): number;
   _korvane_calculate(page: number, length: number): number;
   _korvane_number_text(page: number, value: number): number;
   _korvane_rows_refill(page: number): number;
@@ -103,6 +105,11 @@ export class Engine {
   }
 
   clear(): void { this.m._korvane_clear(this.page); }
+
+  // The variables kept under a number for restoreVariables; 0 when memory was short.
+  takeVariables(): number { return this.m._korvane_snapshot_take(this.page) >>> 0; }
+  // False when the snapshot is no longer kept.
+  restoreVariables(snapshot: number): boolean { return this.m._korvane_snapshot_restore(this.page, snapshot) !== 0; }
 
   // A statement as MCalculation takes it: its value, its number text and its message.
   calculate(statement: string): { value: number; text: string; message: string } {

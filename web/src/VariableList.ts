@@ -13,6 +13,7 @@ export class VariableList {
     private readonly popup: PopupMenu,
     private readonly copy: HTMLButtonElement,
     private readonly showStatus: (text: string) => void,
+    private readonly copied: (name: string) => void,
   ) {
     list.addEventListener('click', (event) => {
       const row = (event.target as HTMLElement).closest('li');
@@ -114,6 +115,7 @@ export class VariableList {
       document.execCommand('copy');
       scratch.remove();
     }
+    this.copied(name);
     this.list.focus();
   }
 }

@@ -44,14 +44,16 @@ async function start(): Promise<void> {
   let engine: Engine | null = null;
   const announcer = new Announcer(byId('announce-result'), byId('announce-error'));
   const popup = new PopupMenu(byId('mnEdit'));
-  const variables = new VariableList(list1, popup, byId<HTMLButtonElement>('mnCopy'), (t) => { statusText.textContent = t; });
+  const variables = new VariableList(list1, popup, byId<HTMLButtonElement>('mnCopy'), (t) => { statusText.textContent = t; },
+    (name) => announcer.confirm(`「${name.trim()}」をコピーしました`));
 
   const listView = () => { if (engine) variables.refill(engine); };
   const clearCommand = () => {
-    consoleBox.empty();
+    consoleBox.empty(engine?.takeVariables() ?? 0);
     engine?.clear();
     listView();
     showMessage('');  // the message belonged to variables that are gone
+    announcer.confirm('クリアしました');
   };
   const evaluated = (result: EnterResult) => {
     listView();
@@ -59,7 +61,7 @@ async function start(): Promise<void> {
     showMessage(result.message);
     announcer.announce(statusText.textContent ?? '', result.message);
   };
-  const consoleBox = new Console(consoleFrame, () => engine, evaluated, clearCommand);
+  const consoleBox = new Console(consoleFrame, () => engine, evaluated, clearCommand, listView);
   consoleBox.focus();
 
   engine = await Engine.load(new URL('./korvane.js', import.meta.url).href);

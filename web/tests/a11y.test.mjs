@@ -14,8 +14,9 @@ async function violations(page) {
   return found.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-test('each Enter is told: a value politely, a failure at once, the same text again when repeated', async () => {
-  const { page } = await open(shared.browser, shared.host.url);
+test('each Enter is told: a value politely, a failure at once, the same text again when repeated; then a clear and a copy', async () => {
+  const { page, context } = await open(shared.browser, shared.host.url);
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   assert.equal(await page.getAttribute('#announce-result', 'aria-live'), 'polite');
   assert.equal(await page.getAttribute('#announce-error', 'aria-live'), 'assertive');
   await page.evaluate(() => {
@@ -30,6 +31,16 @@ test('each Enter is told: a value politely, a failure at once, the same text aga
   await page.waitForFunction(() => window.told.length >= 3);
   assert.deepEqual(await page.evaluate(() => window.told), [
     'announce-result:1+2 = 3', 'announce-result:1+2 = 3', 'announce-error:1/0+5 = 5\u3000０で除算しました',
+  ]);
+  await menuCommand(page, 'm', 'c');
+  await menuCommand(page, 'v', 'c');
+  await page.focus('#List1');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Shift+F10');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.told.length >= 5);
+  assert.deepEqual(await page.evaluate(() => window.told.slice(3)), [
+    'announce-result:クリアしました', 'announce-result:「pi」をコピーしました',
   ]);
 });
 

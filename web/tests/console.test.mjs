@@ -66,6 +66,42 @@ test('CLS in any case clears the console and the variables with no line break; "
   assert.equal(await statusText(page), 'CLS = 0');
 });
 
+test('undo after CLS or クリア brings back the text and the variables; redo clears them again', async () => {
+  const { page } = await open(shared.browser, shared.host.url);
+  await menuCommand(page, 'v', 'c');
+  await typeLine(page, 'x=5');
+  const withX = ['pi = 3.1415926535', 'e = 2.718281828', 'x = 5', ''];
+  const withoutX = ['pi = 3.1415926535', 'e = 2.718281828', ''];
+  // Each gives the text it cleared.
+  const clears = {
+    CLS: async () => {
+      await page.keyboard.insertText('cls');
+      const shown = await consoleText(page);
+      await page.keyboard.press('Enter');
+      return shown;
+    },
+    クリア: async () => {
+      const shown = await consoleText(page);
+      await menuCommand(page, 'm', 'c');
+      return shown;
+    },
+  };
+  for (const [name, clear] of Object.entries(clears)) {
+    const shown = await clear();
+    assert.equal(await consoleText(page), '', name);
+    assert.deepEqual(await listRows(page), withoutX, name);
+    await page.focus('#Text1');
+    await page.keyboard.press('Control+z');
+    assert.equal(await consoleText(page), shown, name);
+    assert.deepEqual(await listRows(page), withX, name);
+  }
+  await page.keyboard.press('Control+y');
+  assert.equal(await consoleText(page), '');
+  assert.deepEqual(await listRows(page), withoutX);
+  await typeLine(page, 'x');
+  assert.equal(await statusText(page), 'x = 0');
+});
+
 test('Esc empties the console and keeps the variables and the status text; クリア clears all', async () => {
   const { page } = await open(shared.browser, shared.host.url);
   await menuCommand(page, 'v', 'c');

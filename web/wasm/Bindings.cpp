@@ -3,6 +3,8 @@
 // dozen of them with numbers and byte buffers, which needs no binding library in the module.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
+#include <deque>
 #include <limits>
 #include <new>
 #include <string>
@@ -18,9 +20,16 @@
 
 namespace {
 
-// What the page owns: its one engine, the list's rows, and the texts passed either way.
+// The variables as clears found them, by number, for undo to bring back. The console's undo history keeps
+// its last 100 steps at least, so the oldest beyond twice that are let go.
+constexpr size_t SnapshotsKept = 200;
+
+// What the page owns: its one engine, the snapshots of its clears, the list's rows, and the texts passed
+// either way.
 struct Page {
     Calc Engine;
+    std::deque<std::pair<uint32_t, Calc::VariableSnapshot>> Snapshots;
+    uint32_t LastSnapshot = 0;
     ListingRows Rows;
     ListingRows::Change RowsChange;
     std::string In, Out;
@@ -110,6 +119,32 @@ EMSCRIPTEN_KEEPALIVE size_t korvane_enter_text(Page* page, int which) {
 }
 
 EMSCRIPTEN_KEEPALIVE void korvane_clear(Page* page) { page->Engine.Class_Initialize(); }
+
+// The variables kept for korvane_snapshot_restore under the number returned; 0 when memory was short.
+EMSCRIPTEN_KEEPALIVE uint32_t korvane_snapshot_take(Page* page) {
+    try {
+        page->Snapshots.emplace_back(page->LastSnapshot + 1, page->Engine.TakeSnapshot());
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    if (page->Snapshots.size() > SnapshotsKept) page->Snapshots.pop_front();
+    return ++page->LastSnapshot;
+}
+
+// 1 when the snapshot was still kept and the engine holds its variables again.
+EMSCRIPTEN_KEEPALIVE int korvane_snapshot_restore(Page* page, uint32_t number) {
+    for (const auto& [kept, snapshot] : page->Snapshots) {
+        if (kept != number) continue;
+        try {
+            page->Engine.RestoreSnapshot(snapshot);
+            return 1;
+        } catch (const std::bad_alloc&) {
+            page->Engine.Class_Initialize();  // a store half made is no state to leave
+            return 0;
+        }
+    }
+    return 0;
+}
 
 // The statement in the input buffer, evaluated as the console evaluates a cleaned line.
 EMSCRIPTEN_KEEPALIVE double korvane_calculate(Page* page, size_t length) {
