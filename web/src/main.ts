@@ -41,6 +41,8 @@ function pageCanEnd(): boolean {
 }
 
 async function start(): Promise<void> {
+  // The module loads while the console is made; the console takes keys meanwhile.
+  const loading = Engine.load(new URL('./korvane.js', import.meta.url).href);
   let engine: Engine | null = null;
   const announcer = new Announcer(byId('announce-result'), byId('announce-error'));
   const popup = new PopupMenu(byId('mnEdit'));
@@ -64,7 +66,7 @@ async function start(): Promise<void> {
   const consoleBox = new Console(consoleFrame, () => engine, evaluated, clearCommand, listView);
   consoleBox.focus();
 
-  engine = await Engine.load(new URL('./korvane.js', import.meta.url).href);
+  engine = await loading;
   const e = engine;
   readSettings(e);
   const save = () => {
