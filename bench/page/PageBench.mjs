@@ -23,6 +23,8 @@ const corpus = [...readFileSync(join(root, 'bench/Corpus.h'), 'utf8').matchAll(/
   .map(([, name, text]) => ({ name, text: text.replace(/\\(.)/g, '$1') }));
 
 const host = await serve();
+// The Enters are a few milliseconds each: their page gets the fine clock.
+const isolatedHost = await serve('/', { isolated: true });
 const browser = await launch();
 try {
   // The engine: one page object per statement with x, y and r set, as the native program makes one engine.
@@ -96,7 +98,7 @@ try {
         window.frameWork += performance.now() - start;
       });
     });
-    await p.goto(host.url);
+    await p.goto(isolatedHost.url);
     await p.waitForSelector('body[data-ready="true"]');
     await p.$eval('#Text1', (box, n) => {
       box.value = '1+2\n\u3000-> 3\n\n'.repeat(Math.floor(n / 3)) + '\n'.repeat(n % 3);
@@ -125,6 +127,7 @@ try {
     const frames = await p.evaluate(() => window.frameWork);
     return { total: handled.key + frames, script: handled.script, frames };
   };
+  if (!(await consoles[1000].evaluate(() => crossOriginIsolated))) throw new Error('the page has only the coarse clock');
   const enters = { 100000: [], 1000: [] };
   for (const p of Object.values(consoles)) await timeEnter(p);
   for (let r = 0; r < 21; ++r) for (const lines of [100000, 1000]) enters[lines].push(await timeEnter(consoles[lines]));
@@ -137,6 +140,7 @@ try {
 } finally {
   await browser.close();
   await host.stop();
+  await isolatedHost.stop();
 }
 
 // Every file the page is made of, each compressed as a host serves it.

@@ -16,8 +16,12 @@ const types = {
 };
 
 // A static host for the page under prefix ("/" or "/some/path/"); stop() ends it, so that a later
-// visit finds no network.
-export async function serve(prefix = '/') {
+// visit finds no network. An isolated host sends the headers that give a page Chromium's fine clock
+// (5 µs steps rather than 100 µs).
+export async function serve(prefix = '/', { isolated = false } = {}) {
+  const isolation = isolated
+    ? { 'cross-origin-opener-policy': 'same-origin', 'cross-origin-embedder-policy': 'require-corp' }
+    : {};
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     if (!path.startsWith(prefix)) return response.writeHead(404).end();
@@ -25,7 +29,7 @@ export async function serve(prefix = '/') {
     if (!file.startsWith(pageFolder)) return response.writeHead(403).end();
     if (existsSync(file) && statSync(file).isDirectory()) file = join(file, 'index.html');
     if (!existsSync(file)) return response.writeHead(404).end();
-    response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
+    response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream', ...isolation });
     createReadStream(file).pipe(response);
   });
   const sockets = new Set();
