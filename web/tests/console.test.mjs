@@ -1,7 +1,9 @@
 // The console: the worked example, the choice of line, CLS, Esc and the clear command.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { consoleText, errorText, lineInView, listRows, menuCommand, open, resultLine, statusText, typeLine, withBrowser } from './harness.mjs';
+import {
+  consoleText, errorText, lineInView, listRows, menuCommand, open, resultLine, rowsWith, statusText, typeLine, withBrowser,
+} from './harness.mjs';
 
 const shared = withBrowser({ before, after });
 
@@ -53,12 +55,12 @@ test('CLS in any case clears the console and the variables with no line break; "
   const { page } = await open(shared.browser, shared.host.url);
   await menuCommand(page, 'v', 'c');
   await typeLine(page, 'x=5');
-  assert.deepEqual(await listRows(page), ['pi = 3.1415926535', 'e = 2.718281828', 'x = 5', '']);
+  assert.deepEqual(await listRows(page), rowsWith('x = 5'));
   for (const cls of ['cls', 'Cls', 'CLS']) {
     await typeLine(page, 'x=5');
     await typeLine(page, cls);
     assert.equal(await consoleText(page), '');
-    assert.deepEqual(await listRows(page), ['pi = 3.1415926535', 'e = 2.718281828', '']);
+    assert.deepEqual(await listRows(page), rowsWith());
     assert.equal(await statusText(page), 'x=5 = 0');
   }
   await typeLine(page, 'CLS =');
@@ -70,8 +72,8 @@ test('undo after CLS or クリア brings back the text and the variables; redo c
   const { page } = await open(shared.browser, shared.host.url);
   await menuCommand(page, 'v', 'c');
   await typeLine(page, 'x=5');
-  const withX = ['pi = 3.1415926535', 'e = 2.718281828', 'x = 5', ''];
-  const withoutX = ['pi = 3.1415926535', 'e = 2.718281828', ''];
+  const withX = rowsWith('x = 5');
+  const withoutX = rowsWith();
   // Each gives the text it cleared.
   const clears = {
     CLS: async () => {
@@ -118,7 +120,7 @@ test('Esc empties the console and keeps the variables and the status text; ク�
   assert.equal(await errorText(page), '０で除算しました');
   await menuCommand(page, 'm', 'c');
   assert.equal(await consoleText(page), '');
-  assert.deepEqual(await listRows(page), ['pi = 3.1415926535', 'e = 2.718281828', '']);
+  assert.deepEqual(await listRows(page), rowsWith());
   assert.equal(await errorText(page), '');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Text1');
 });
