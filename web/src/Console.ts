@@ -54,7 +54,8 @@ export class Console {
           EditorView.lineWrapping,
           plainText,
           EditorView.contentAttributes.of({
-            id: 'Text1', 'aria-label': '数式画面', 'aria-describedby': 'Text1-help',
+            // An explicit tabindex, so that checkers too see a focusable element in the scrolled region.
+            id: 'Text1', tabindex: '0', 'aria-label': '数式画面', 'aria-describedby': 'Text1-help',
             spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off', translate: 'no',
           }),
         ],
