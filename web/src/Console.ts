@@ -45,7 +45,12 @@ export class Console {
       parent: frame,
       state: EditorState.create({
         extensions: [
-          Prec.highest(EditorView.domEventHandlers({ keydown: (event) => this.key(event) })),
+          Prec.highest(EditorView.domEventHandlers({
+            keydown: (event) => this.key(event),
+            // Focus from Tab or a script finds the browser's caret at the text's start; the editor puts
+            // its own back only a moment later, and keys typed in between would land at the start.
+            focus: (_event, view) => view.focus(),
+          })),
           history(),
           clearsUndone,
           EditorView.updateListener.of((update) => update.transactions.forEach((tr) => this.undoneOrRedone(tr))),

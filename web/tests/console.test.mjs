@@ -149,3 +149,21 @@ test('a 100,000-line console: Enter writes the result at the end and scrolls it 
   await lineInView(page, resultLine(25));
   assert.deepEqual(errors, []);
 });
+
+test('the caret stays where it was when the focus comes back, at once; a click places it', async () => {
+  const { page } = await open(shared.browser, shared.host.url);
+  await typeLine(page, 'x=5');
+  await menuCommand(page, 'v', 'c');
+  await page.focus('#List1');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.insertText('y=1');  // at once: no moment for the caret to come back later
+  await page.click('#List1 > li:nth-child(1)');
+  await page.focus('#Text1');
+  await page.keyboard.insertText('0');
+  assert.equal(await consoleText(page), `x=5\n${resultLine(0)}\n\ny=10`);
+  const first = await page.locator('#Text1 > .cm-line').first().boundingBox();
+  await page.mouse.click(first.x + 2, first.y + first.height / 2);
+  await page.keyboard.insertText('z');
+  assert.equal(await consoleText(page), `zx=5\n${resultLine(0)}\n\ny=10`);
+});
