@@ -45,7 +45,12 @@ export class Console {
       parent: frame,
       state: EditorState.create({
         extensions: [
-          Prec.highest(EditorView.domEventHandlers({ keydown: (event) => this.key(event) })),
+          Prec.highest(EditorView.domEventHandlers({
+            keydown: (event) => this.key(event),
+            // Focus from Tab or a script finds the browser's caret at the text's start; the editor puts
+            // its own back only a moment later, and keys typed in between would land at the start.
+            focus: (_event, view) => view.focus(),
+          })),
           history(),
           clearsUndone,
           EditorView.updateListener.of((update) => update.transactions.forEach((tr) => this.undoneOrRedone(tr))),
@@ -54,7 +59,8 @@ export class Console {
           EditorView.lineWrapping,
           plainText,
           EditorView.contentAttributes.of({
-            id: 'Text1', 'aria-label': '数式画面', 'aria-describedby': 'Text1-help',
+            // An explicit tabindex, so that checkers too see a focusable element in the scrolled region.
+            id: 'Text1', tabindex: '0', 'aria-label': '数式画面', 'aria-describedby': 'Text1-help',
             spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off', translate: 'no',
           }),
         ],

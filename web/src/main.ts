@@ -46,7 +46,8 @@ async function start(): Promise<void> {
   let engine: Engine | null = null;
   const announcer = new Announcer(byId('announce-result'), byId('announce-error'));
   const popup = new PopupMenu(byId('mnEdit'));
-  const variables = new VariableList(list1, popup, byId<HTMLButtonElement>('mnCopy'), (t) => { statusText.textContent = t; },
+  const variables = new VariableList(list1, popup, byId<HTMLButtonElement>('mnCopy'),
+    (row) => { statusText.textContent = row; },
     (name) => announcer.confirm(`「${name.trim()}」をコピーしました`));
 
   const listView = () => { if (engine) variables.refill(engine); };

@@ -72,6 +72,7 @@ test('every control has a Japanese name, and the menus work from the keyboard', 
 
 test('axe finds no violation on the page, with a menu, each dialog and the message open', async () => {
   const { page } = await open(shared.browser, shared.host.url);
+  for (let i = 0; i < 12; ++i) await typeLine(page, `${i}+1`);  // a console that scrolls
   await typeLine(page, '1/0+5');
   assert.deepEqual(await violations(page), []);
   await menuCommand(page, 'v', 'c');

@@ -1,7 +1,9 @@
 // The console: the worked example, the choice of line, CLS, Esc and the clear command.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { consoleText, errorText, lineInView, listRows, menuCommand, open, resultLine, statusText, typeLine, withBrowser } from './harness.mjs';
+import {
+  consoleText, errorText, lineInView, listRows, menuCommand, open, resultLine, rowsWith, statusText, typeLine, withBrowser,
+} from './harness.mjs';
 
 const shared = withBrowser({ before, after });
 
@@ -53,12 +55,12 @@ test('CLS in any case clears the console and the variables with no line break; "
   const { page } = await open(shared.browser, shared.host.url);
   await menuCommand(page, 'v', 'c');
   await typeLine(page, 'x=5');
-  assert.deepEqual(await listRows(page), ['pi = 3.1415926535', 'e = 2.718281828', 'x = 5', '']);
+  assert.deepEqual(await listRows(page), rowsWith('x = 5'));
   for (const cls of ['cls', 'Cls', 'CLS']) {
     await typeLine(page, 'x=5');
     await typeLine(page, cls);
     assert.equal(await consoleText(page), '');
-    assert.deepEqual(await listRows(page), ['pi = 3.1415926535', 'e = 2.718281828', '']);
+    assert.deepEqual(await listRows(page), rowsWith());
     assert.equal(await statusText(page), 'x=5 = 0');
   }
   await typeLine(page, 'CLS =');
@@ -70,8 +72,8 @@ test('undo after CLS or クリア brings back the text and the variables; redo c
   const { page } = await open(shared.browser, shared.host.url);
   await menuCommand(page, 'v', 'c');
   await typeLine(page, 'x=5');
-  const withX = ['pi = 3.1415926535', 'e = 2.718281828', 'x = 5', ''];
-  const withoutX = ['pi = 3.1415926535', 'e = 2.718281828', ''];
+  const withX = rowsWith('x = 5');
+  const withoutX = rowsWith();
   // Each gives the text it cleared.
   const clears = {
     CLS: async () => {
@@ -118,7 +120,7 @@ test('Esc empties the console and keeps the variables and the status text; ク�
   assert.equal(await errorText(page), '０で除算しました');
   await menuCommand(page, 'm', 'c');
   assert.equal(await consoleText(page), '');
-  assert.deepEqual(await listRows(page), ['pi = 3.1415926535', 'e = 2.718281828', '']);
+  assert.deepEqual(await listRows(page), rowsWith());
   assert.equal(await errorText(page), '');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'Text1');
 });
@@ -146,4 +148,22 @@ test('a 100,000-line console: Enter writes the result at the end and scrolls it 
   assert.equal(await page.$eval('#Text1', (box) => box.selectionStart === box.value.length), true);
   await lineInView(page, resultLine(25));
   assert.deepEqual(errors, []);
+});
+
+test('the caret stays where it was when the focus comes back, at once; a click places it', async () => {
+  const { page } = await open(shared.browser, shared.host.url);
+  await typeLine(page, 'x=5');
+  await menuCommand(page, 'v', 'c');
+  await page.focus('#List1');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.insertText('y=1');  // at once: no moment for the caret to come back later
+  await page.click('#List1 > li:nth-child(1)');
+  await page.focus('#Text1');
+  await page.keyboard.insertText('0');
+  assert.equal(await consoleText(page), `x=5\n${resultLine(0)}\n\ny=10`);
+  const first = await page.locator('#Text1 > .cm-line').first().boundingBox();
+  await page.mouse.click(first.x + 2, first.y + first.height / 2);
+  await page.keyboard.insertText('z');
+  assert.equal(await consoleText(page), `zx=5\n${resultLine(0)}\n\ny=10`);
 });

@@ -77,6 +77,9 @@ export const lineInView = (page, text) => page.waitForFunction((line) => {
   return box !== undefined && box.top >= frame.top && box.bottom <= frame.bottom;
 }, text, { timeout: 5000 });
 
+// The list's rows with the given variables after pi and e, and the empty last row.
+export const rowsWith = (...variables) => ['pi = 3.1415926535', 'e = 2.718281828', ...variables, ''];
+
 // A result line as the console writes it for a value's text.
 export const resultLine = (value) => `\u3000-> ${value}`;
 

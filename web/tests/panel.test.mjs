@@ -1,7 +1,7 @@
 // The variable panel with its pop-up, and the splitter by mouse and by keyboard.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { listRows, menuCommand, open, statusText, typeLine, withBrowser } from './harness.mjs';
+import { listRows, menuCommand, open, rowsWith, statusText, typeLine, withBrowser } from './harness.mjs';
 
 const shared = withBrowser({ before, after });
 const box = (page, id) => page.$eval(`#${id}`, (e) => { const r = e.getBoundingClientRect(); return { top: r.top, bottom: r.bottom, height: r.height }; });
@@ -13,13 +13,13 @@ test('変数表示 shows the list, refilled after each Enter; a row clicked goes
   await typeLine(page, 'x=5');
   await menuCommand(page, 'v', 'c');
   assert.equal(await page.getAttribute('#viewHensu', 'aria-checked'), 'true');
-  assert.deepEqual(await listRows(page), ['pi = 3.1415926535', 'e = 2.718281828', 'x = 5', '']);
+  assert.deepEqual(await listRows(page), rowsWith('x = 5'));
   await page.click('#List1 > li:nth-child(2)');
   assert.equal(await statusText(page), 'e = 2.718281828');
   await page.click('#List1 > li:nth-child(4)');
   assert.equal(await statusText(page), '');
   await typeLine(page, 'x=6');
-  assert.deepEqual(await listRows(page), ['pi = 3.1415926535', 'e = 2.718281828', 'x = 6', '']);
+  assert.deepEqual(await listRows(page), rowsWith('x = 6'));
   assert.equal(await page.$$eval('#List1 [aria-selected="true"]', (rows) => rows.length), 0);
   await menuCommand(page, 'v', 'c');
   assert.equal(await page.isVisible('#List1'), false);
