@@ -131,7 +131,7 @@ std::string ReplaceFileContent(const fs::path& target, std::string_view text, co
             removeTemporary();
             return failed + failure;
         }
-        FlushFolderOf(destination);
+        FlushFolder(FolderOf(destination));
         return "";
     } catch (const std::exception& exception) {
         removeTemporary();

@@ -44,7 +44,6 @@ std::error_code FlushToDisk(OpenedFile file);
 std::error_code CloseFile(OpenedFile file);
 // Puts `from` in the place of `to` in one step, whether or not `to` exists.
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
-// Puts a rename in the folder that holds `file` on the disk where the system needs that asked separately.
-// Failures are not reported: the file is already replaced and readable, and some file systems cannot
-// flush a folder at all.
-void FlushFolderOf(const std::filesystem::path& file);
+// Puts a rename in `folder` on the disk where the system needs that asked separately. Failures are not
+// reported: the file is already replaced and readable, and some file systems cannot flush a folder at all.
+void FlushFolder(const std::filesystem::path& folder);

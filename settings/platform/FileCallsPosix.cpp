@@ -84,10 +84,9 @@ std::error_code RenameOver(const fs::path& from, const fs::path& to) {
 }
 
 // A rename is on the disk only once the folder that holds the name is.
-void FlushFolderOf(const fs::path& file) {
-    const fs::path folderPath = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    ::fsync(folder);
-    ::close(folder);
+void FlushFolder(const fs::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    ::fsync(descriptor);
+    ::close(descriptor);
 }

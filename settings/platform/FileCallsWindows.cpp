@@ -118,4 +118,4 @@ std::error_code RenameOver(const fs::path& fromAsGiven, const fs::path& toAsGive
 }
 
 // Windows has no call that flushes a folder's entries; the file's content was flushed before the rename.
-void FlushFolderOf(const fs::path&) {}
+void FlushFolder(const fs::path&) {}

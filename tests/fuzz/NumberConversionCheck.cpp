@@ -8,9 +8,7 @@
 namespace {
 
 #ifdef KORVANE_LIBRARY_CONVERSIONS
-bool SameText(const char* a, const char* aEnd, const char* b, const char* bEnd) {
-    return aEnd - a == bEnd - b && std::memcmp(a, b, static_cast<size_t>(aEnd - a)) == 0;
-}
+std::string_view Written(const char* buffer, const char* end) { return {buffer, static_cast<size_t>(end - buffer)}; }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 #endif
@@ -20,14 +18,14 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool ConversionsAgree([[maybe_unused]] double value) {
 #ifdef KORVANE_LIBRARY_CONVERSIONS
     char library[NumberCharsRoom], portable[NumberCharsRoom];
-    if (!SameText(library, LibraryConversion::ShortestChars(library, value), portable,
-                  PortableConversion::ShortestChars(portable, value))) {
+    if (Written(library, LibraryConversion::ShortestChars(library, value)) !=
+        Written(portable, PortableConversion::ShortestChars(portable, value))) {
         return false;
     }
     if (!std::isfinite(value)) return true;
     for (int fractionDigits = 0; fractionDigits <= 16; ++fractionDigits) {
-        if (!SameText(library, LibraryConversion::ScientificChars(library, value, fractionDigits), portable,
-                      PortableConversion::ScientificChars(portable, value, fractionDigits))) {
+        if (Written(library, LibraryConversion::ScientificChars(library, value, fractionDigits)) !=
+            Written(portable, PortableConversion::ScientificChars(portable, value, fractionDigits))) {
             return false;
         }
     }

@@ -8,6 +8,7 @@
 #endif
 
 #include <stdexcept>
+#include <utility>
 
 #include "FileReplace.h"
 #include "TemporaryFolder.h"
@@ -17,6 +18,16 @@ namespace fs = std::filesystem;
 namespace {
 
 class FileReplaceTest : public TemporaryFolderTest {};
+
+// Steps whose rename notes the temporary file's path in `temporary`, then does what `rename` does.
+FileReplaceSteps NotingTheTemporaryFile(fs::path& temporary, decltype(FileReplaceSteps::rename) rename) {
+    FileReplaceSteps steps;
+    steps.rename = [&temporary, rename = std::move(rename)](const fs::path& from, const fs::path& to) {
+        temporary = from;
+        return rename(from, to);
+    };
+    return steps;
+}
 
 TEST_F(FileReplaceTest, AFailedStepLeavesTheOldFileWholeAndNoTemporaryFile) {
     const std::string old = "FontSize1=12\r\nFontSize2=13\r\n";
@@ -62,12 +73,10 @@ TEST_F(FileReplaceTest, AFailedStepLeavesTheOldFileWholeAndNoTemporaryFile) {
 TEST_F(FileReplaceTest, ARenameThatLosesTheOldFileKeepsTheNewOne) {
     Write("old");
     fs::path temporary;
-    FileReplaceSteps steps;
-    steps.rename = [&](const fs::path& from, const fs::path& to) {
-        temporary = from;
+    const FileReplaceSteps steps = NotingTheTemporaryFile(temporary, [](const fs::path&, const fs::path& to) {
         fs::remove(to);
         return std::make_error_code(std::errc::io_error);
-    };
+    });
     const std::string failure = ReplaceFileContent(path_, "new", steps);
     EXPECT_EQ(failure,
               "could not save " + path_ + ": " + std::make_error_code(std::errc::io_error).message() +
@@ -80,12 +89,7 @@ TEST_F(FileReplaceTest, ARenameThatLosesTheOldFileKeepsTheNewOne) {
 TEST_F(FileReplaceTest, TheNewFileIsWrittenBesideTheTargetUnderItsTemporaryName) {
     Write("old");
     fs::path written;
-    FileReplaceSteps steps;
-    steps.rename = [&](const fs::path& temporary, const fs::path& target) {
-        written = temporary;
-        return RenameOver(temporary, target);
-    };
-    ASSERT_EQ(ReplaceFileContent(path_, "new", steps), "");
+    ASSERT_EQ(ReplaceFileContent(path_, "new", NotingTheTemporaryFile(written, RenameOver)), "");
     EXPECT_EQ(written.parent_path(), dir_);
     const std::string name = written.filename().string();
     EXPECT_TRUE(name.starts_with("config.ini.") && name.ends_with(".tmp") && name.size() == 31) << name;

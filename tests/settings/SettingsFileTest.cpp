@@ -258,7 +258,8 @@ TEST_F(SettingsFileTest, SaveWritesThroughASymbolicLink) {
     EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"config.ini", "real.ini"}));
 }
 
-// The window saves under the bare name "config.ini" in the working directory; a second save replaces the first.
+// With no path given, a save writes "config.ini" in the working directory; after a second save that one
+// file holds the second save's settings and no other file is left beside it.
 TEST_F(SettingsFileTest, SavesTheBareFileNameInTheWorkingDirectory) {
     const fs::path previous = fs::current_path();
     fs::current_path(dir_);
