@@ -19,15 +19,12 @@ public:
         size_t end;
         while ((end = block.find('\n', start)) != std::string_view::npos) {
             const std::string_view piece = block.substr(start, end - start);
-            if (Lost) {
-                Lost = false;
-                onLine(std::nullopt);
-            } else if (Partial.empty()) {
+            if (!Lost && Partial.empty()) {
                 onLine(Line(piece));
-            } else if (Append(piece)) {  // the line began in an earlier block
+            } else if (!Lost && Append(piece)) {  // the line began in an earlier block
                 onLine(Line(Partial));
                 Partial.clear();
-            } else {
+            } else {  // lost in an earlier block or in this one
                 Lost = false;
                 onLine(std::nullopt);
             }

@@ -1,4 +1,5 @@
 // korvane-cli: evaluates statement lines from -e or standard input with one engine.
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <new>

@@ -34,6 +34,23 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// One line the program writes on the read end, without its line break; nothing on a deadline.
+std::optional<std::string> ReadLine(int descriptor, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string line;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd ready{descriptor, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+        char c = 0;
+        const ssize_t got = read(descriptor, &c, 1);
+        if (got <= 0) return std::nullopt;  // the writer ended without a full line
+        if (c == '\n') return line;
+        line += c;
+    }
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildOptions& options) {
@@ -93,18 +110,15 @@ void ChildProcess::Stop() {
 
 void KeepOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
-std::optional<std::string> ReadLine(int descriptor, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::string line;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return std::nullopt;
-        pollfd ready{descriptor, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
-        char c = 0;
-        const ssize_t got = read(descriptor, &c, 1);
-        if (got <= 0) return std::nullopt;  // the writer ended without a full line
-        if (c == '\n') return line;
-        line += c;
-    }
+std::optional<std::string> StartReporting(std::unique_ptr<ChildProcess>& child, const std::vector<std::string>& command,
+                                          ChildOptions options, std::chrono::milliseconds limit) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+    options.ReportDescriptor = ends[1];
+    child = std::make_unique<ChildProcess>(command, options);
+    close(ends[1]);  // the child's copy is its own: the read below ends when the child does
+    std::optional<std::string> line = ReadLine(ends[0], limit);
+    close(ends[0]);
+    if (!child->Started() || !line || line->empty()) return std::nullopt;
+    return line;
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,5 +40,8 @@ private:
 // instead of leaving them to the system.
 void KeepOrphans();
 
-// One line the program writes on the read end, without its line break; nothing on a deadline.
-std::optional<std::string> ReadLine(int descriptor, std::chrono::milliseconds limit);
+// Starts a program that writes one line on descriptor 3 once it is ready (Xvfb its display number,
+// dbus-daemon its address): that line, or nothing when the program did not start or said nothing by the
+// deadline.
+std::optional<std::string> StartReporting(std::unique_ptr<ChildProcess>& child, const std::vector<std::string>& command,
+                                          ChildOptions options, std::chrono::milliseconds limit);

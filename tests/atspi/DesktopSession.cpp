@@ -1,31 +1,12 @@
 #include "DesktopSession.h"
 
 #include <gio/gio.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The read end for the parent, the write end for the child; both closed by DesktopSession's steps.
-struct Pipe {
-    int Read = -1, Write = -1;
-    Pipe() {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) == 0) Read = ends[0], Write = ends[1];
-    }
-    ~Pipe() {
-        if (Read >= 0) close(Read);
-        if (Write >= 0) close(Write);
-    }
-    void CloseWrite() {
-        close(Write);
-        Write = -1;
-    }
-};
 
 // The accessibility bus's address, asked of its launcher on the session bus until the deadline.
 std::string AccessibilityBusAddress(const std::string& sessionBus, std::chrono::milliseconds limit) {
@@ -69,16 +50,9 @@ DesktopSession::~DesktopSession() {
 // -noreset keeps the root window's properties when the last client leaves; -displayfd picks a free
 // display and says which once the server is ready.
 bool DesktopSession::StartDisplay() {
-    Pipe ready;
-    ChildOptions options;
-    options.ReportDescriptor = ready.Write;
-    Xvfb = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                                 "1024x768x24"},
-        options);
-    ready.CloseWrite();
-    const auto number = ReadLine(ready.Read, 20s);
-    if (!Xvfb->Started() || !number || number->empty()) {
+    const auto number = StartReporting(
+        Xvfb, {"/usr/bin/Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, {}, 20s);
+    if (!number) {
         Failure = "Xvfb did not start";
         return false;
     }
@@ -87,15 +61,11 @@ bool DesktopSession::StartDisplay() {
 }
 
 bool DesktopSession::StartSessionBus() {
-    Pipe ready;
     ChildOptions options;
-    options.ReportDescriptor = ready.Write;
     options.Environment = {{"DISPLAY", DisplayName}};
-    Bus = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=3"}, options);
-    ready.CloseWrite();
-    const auto address = ReadLine(ready.Read, 20s);
-    if (!Bus->Started() || !address || address->empty()) {
+    const auto address =
+        StartReporting(Bus, {"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=3"}, options, 20s);
+    if (!address) {
         Failure = "the session bus did not start";
         return false;
     }

@@ -12,7 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <histedit.h>
-#include <unistd.h>
+
+#include "../ScratchFolder.h"
 #endif
 
 namespace {
@@ -116,7 +117,9 @@ TEST(HistoryText, EveryEntryReadsBackAsItWasWritten) {
 // The line editor's loader gives the same entries from the file as ours.
 TEST(HistoryText, TheLineEditorReadsTheFileAsWeDo) {
     const std::vector<std::string> entries = RandomEntries(500, 11);
-    const auto path = std::filesystem::temp_directory_path() / ("korvane-history-text-" + std::to_string(getpid()));
+    const std::filesystem::path folder = MakeScratchFolder("korvane-history-text");
+    ASSERT_FALSE(folder.empty());
+    const auto path = folder / "history";
     {
         std::string text(HistoryHeader);
         text += '\n';
@@ -134,7 +137,7 @@ TEST(HistoryText, TheLineEditorReadsTheFileAsWeDo) {
         loaded.emplace_back(event.str);
     history_end(lines);
     std::setlocale(LC_CTYPE, locale.c_str());
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(loaded, entries);
 }
 #endif

@@ -1,8 +1,6 @@
 #include "WestonDesktop.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,17 +54,9 @@ WestonDesktop::~WestonDesktop() {
 
 // -displayfd picks a free display and says which once the server is ready.
 bool WestonDesktop::StartDisplay() {
-    int ready[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0) return Fail("no pipe");
-    ChildOptions options;
-    options.ReportDescriptor = ready[1];
-    Xvfb = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
-        options);
-    ::close(ready[1]);
-    const auto number = ReadLine(ready[0], 20s);
-    ::close(ready[0]);
-    if (!Xvfb->Started() || !number) return Fail("Xvfb did not start");
+    const auto number =
+        StartReporting(Xvfb, {"/usr/bin/Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, {}, 20s);
+    if (!number) return Fail("Xvfb did not start");
     OuterDisplay = ":" + *number;
     return true;
 }

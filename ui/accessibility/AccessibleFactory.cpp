@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ColourSwatch.h"
+#include "SizeBoxAccessible.h"
 #include "SplitterBar.h"
 
 namespace {
@@ -171,6 +172,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (!widget) return nullptr;
     if (auto* bar = qobject_cast<SplitterBar*>(widget)) return new SplitterAccessible(bar);
     if (auto* swatch = qobject_cast<ColourSwatch*>(widget)) return new SwatchAccessible(swatch);
+    if (QAccessibleInterface* box = SizeBoxInterface(widget)) return box;
     if (auto* label = qobject_cast<QLabel*>(widget); label && label->property(EmptyNameProperty).isValid())
         return new StatusFieldAccessible(label);
     const QVariant role = widget->property(RoleProperty);

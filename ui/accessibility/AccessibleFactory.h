@@ -1,8 +1,8 @@
 #pragma once
 // Accessible interfaces that Qt's own do not give: a widget shown to screen readers in another role, a
 // status field that says what it is while it is empty, a checkable menu item that says it can be
-// checked also while it is not, the splitter bar as a splitter with its place as a value, and the colour
-// swatches as buttons.
+// checked also while it is not, the splitter bar as a splitter with its place as a value, the colour
+// swatches as buttons, and the size boxes as spin boxes.
 
 #include <QAccessible>
 

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
+#include "AccessibleFactory.h"
 #include "LocaleNumber.h"
 
 namespace {
@@ -97,18 +98,18 @@ private:
     QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
 };
 
-// The factory's for a box marked below.
-QAccessibleInterface* SizeBoxFactory(const QString&, QObject* object) {
-    auto* box = qobject_cast<QLineEdit*>(object);
-    return box && box->property("korvaneSizeBox").toBool() ? new SizeBoxAccessible(box) : nullptr;
-}
+constexpr char SizeBoxProperty[] = "korvaneSizeBox";
 
 }  // namespace
 
+QAccessibleInterface* SizeBoxInterface(QObject* object) {
+    auto* box = qobject_cast<QLineEdit*>(object);
+    return box && box->property(SizeBoxProperty).toBool() ? new SizeBoxAccessible(box) : nullptr;
+}
+
 void ReadAsSpinBox(QLineEdit* box) {
-    QAccessible::removeFactory(SizeBoxFactory);
-    QAccessible::installFactory(SizeBoxFactory);
-    box->setProperty("korvaneSizeBox", true);
+    InstallAccessibleFactory();
+    box->setProperty(SizeBoxProperty, true);
     QObject::connect(box, &QLineEdit::textChanged, box, [box] {
         if (!QAccessible::isActive()) return;
         QAccessibleValueChangeEvent event(box, ShownNumber(box));
